@@ -1,0 +1,143 @@
+// The substitute editor's windows and its module loader.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "host/win32.h"
+#include "sim/editor/editor.h"
+#include "sim/editor/internal.h"
+#include "sim/win/control.h"
+#include "sim/world.h"
+
+namespace sim::win {
+HOSTAPI void forgetModule(HMODULE h);
+}
+
+namespace sim::editor {
+namespace {
+
+struct Windows {
+  HWND main = nullptr;
+  HWND drawing = nullptr;
+  HWND command = nullptr;
+  int drawingWidth = 1024;
+  int drawingHeight = 640;
+  int commandHeight = 96;
+};
+
+Windows& ws() {
+  static Windows w;
+  return w;
+}
+
+[[maybe_unused]] const bool registered = (onReset([] { ws() = Windows(); }), true);
+
+LRESULT CALLBACK frameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+void ensureWindows() {
+  Windows& w = ws();
+  if (w.main && IsWindow(w.main)) return;
+  int width = w.drawingWidth, height = w.drawingHeight + w.commandHeight;
+  w.main = sim::win::createSystemWindow("AfxFrameOrView42", "AutoCAD", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                        RECT{0, 0, width, height}, nullptr, frameProc);
+  w.drawing = sim::win::createSystemWindow("AfxFrameOrView42s", "Drawing.dwg", WS_CHILD | WS_VISIBLE,
+                                           RECT{0, 0, w.drawingWidth, w.drawingHeight}, w.main, frameProc);
+  w.command = sim::win::createSystemWindow("AcadCommandLine", "", WS_CHILD | WS_VISIBLE,
+                                           RECT{0, w.drawingHeight, width, height}, w.main, frameProc);
+  SetFocus(w.drawing);
+}
+
+}  // namespace
+
+HWND mainWindow() {
+  ensureWindows();
+  return ws().main;
+}
+HWND drawingWindow() {
+  ensureWindows();
+  return ws().drawing;
+}
+HWND commandLineWindow() {
+  ensureWindows();
+  return ws().command;
+}
+
+void setDrawingWindowSize(int width, int height) {
+  ensureWindows();
+  Windows& w = ws();
+  w.drawingWidth = width;
+  w.drawingHeight = height;
+  MoveWindow(w.main, 0, 0, width, height + w.commandHeight, FALSE);
+  MoveWindow(w.drawing, 0, 0, width, height, FALSE);
+  MoveWindow(w.command, 0, height, width, w.commandHeight, FALSE);
+}
+
+// ---- modules --------------------------------------------------------------
+
+std::unique_ptr<ArxModule> ArxModule::load(const std::string& path, std::string* error) {
+  struct stat sb;
+  if (stat(path.c_str(), &sb) != 0) {
+    if (error) *error = "cannot open module '" + path + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) {
+    if (error) *error = "cannot load module '" + path + "': " + dlerror();
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<AcrxEntryPointFn>(dlsym(h, "acrxEntryPoint"));
+  auto version = reinterpret_cast<AcrxGetApiVersionFn>(dlsym(h, "acrxGetApiVersion"));
+  auto ptp = reinterpret_cast<SetAcrxPtpFn>(dlsym(h, "_SetacrxPtp"));
+  if (!entry || !version || !ptp) {
+    dlclose(h);
+    if (error) *error = "'" + path + "' is not an ObjectARX module (acrxEntryPoint, acrxGetApiVersion or _SetacrxPtp missing)";
+    return nullptr;
+  }
+  std::unique_ptr<ArxModule> m(new ArxModule());
+  m->mHandle = h;
+  m->mPath = path;
+  m->mEntry = entry;
+  m->mVersion = version;
+  logCall("_SetacrxPtp");
+  ptp(nullptr);
+  return m;
+}
+
+ArxModule::~ArxModule() {
+  if (!mHandle) return;
+  Dl_info info;
+  HMODULE base = nullptr;
+  if (dladdr(reinterpret_cast<void*>(mEntry), &info)) base = reinterpret_cast<HMODULE>(info.dli_fbase);
+  dlclose(mHandle);
+  if (base) sim::win::forgetModule(base);
+}
+
+AcRx::AppRetCode ArxModule::send(AcRx::AppMsgCode message) {
+  logCall("acrxEntryPoint " + std::to_string(int(message)));
+  return mEntry(message, appId());
+}
+
+int ArxModule::apiVersion() const { return mVersion(); }
+
+resbuf* ArxModule::invoke(const std::string& name, const resbuf* args, AcRx::AppRetCode* status) {
+  short code = -1;
+  for (auto it = defuns().rbegin(); it != defuns().rend(); ++it)
+    if (it->name == name) {
+      code = it->code;
+      break;
+    }
+  beginInvoke(code, args);
+  AcRx::AppRetCode r = send(AcRx::kInvkSubrMsg);
+  if (status) *status = r;
+  return endInvoke();
+}
+
+bool ArxModule::isLoaded(const std::string& path) {
+  void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!h) return false;
+  dlclose(h);
+  return true;
+}
+
+}  // namespace sim::editor

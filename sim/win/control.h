@@ -1,0 +1,68 @@
+// Control side of the substitute Windows: what a test or the editor's loop
+// does that a user or the system would do on real Windows (move the mouse,
+// press keys, let time pass), and inspection of the window state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/win32.h"
+
+namespace sim::win {
+
+// The editor executable's own instance handle.
+HOSTAPI HINSTANCE systemInstance();
+// A window of the editor itself (not counted against the module).
+HOSTAPI HWND createSystemWindow(const char* className, const char* title, DWORD style, const RECT& rect, HWND parent,
+                                WNDPROC proc);
+
+// Virtual time in milliseconds since reset.
+HOSTAPI unsigned long long now();
+// Lets `ms` milliseconds pass: due timers fire in time order and posted
+// messages are delivered, as the editor's message loop would.
+HOSTAPI void advance(unsigned long long ms);
+// Delivers every posted message (and those posted meanwhile).
+HOSTAPI void pumpMessages();
+HOSTAPI size_t pendingMessages();
+HOSTAPI bool timerRunning(HWND hwnd, UINT_PTR id);
+HOSTAPI size_t timerCount();
+
+// Input as the system delivers it: hooks of the thread first, then the
+// window under the cursor (or the capture).
+HOSTAPI void mouseMove(POINT screen);
+HOSTAPI void mouseButton(UINT message);  // WM_LBUTTONDOWN ... WM_MBUTTONUP
+HOSTAPI void keyDown(int vk, bool autoRepeat = false);
+HOSTAPI void keyUp(int vk);
+// Sets the cursor without generating input (as SetCursorPos would).
+HOSTAPI void setCursor(POINT screen);
+HOSTAPI void setCursorFails(bool fails);
+
+// Calls the thread's hook chain of this type; answers what it answers.
+HOSTAPI LRESULT runHooks(int idHook, int code, WPARAM wParam, LPARAM lParam);
+HOSTAPI int hookCount(int idHook);
+
+// Inspection.
+HOSTAPI std::string windowClass(HWND hwnd);
+HOSTAPI std::string windowText(HWND hwnd);
+HOSTAPI HWND findWindow(const char* className);
+HOSTAPI std::vector<HWND> windowsOfClass(const char* className);
+HOSTAPI RECT windowRectInParent(HWND hwnd);
+HOSTAPI bool classRegistered(const char* className);
+HOSTAPI int screenWidth();
+HOSTAPI int screenHeight();
+HOSTAPI void setSystemMetric(int index, int value);
+HOSTAPI void setThreadUILanguage(LANGID lang);
+
+// Messages delivered to window procedures, for sequence tests.
+struct Delivery {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool posted;
+};
+HOSTAPI void recordDeliveries(bool on);
+HOSTAPI const std::vector<Delivery>& deliveries();
+HOSTAPI void clearDeliveries();
+
+}  // namespace sim::win

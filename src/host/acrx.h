@@ -1,0 +1,114 @@
+// The editor's ObjectARX runtime: application messages, the runtime class
+// system, the system registry and the command stack.
+#pragma once
+
+#include "host/hostapi.h"
+
+namespace AcRx {
+enum AppMsgCode {
+  kNullMsg = 0,
+  kInitAppMsg = 1,
+  kUnloadAppMsg = 2,
+  kLoadDwgMsg = 3,
+  kUnloadDwgMsg = 4,
+  kInvkSubrMsg = 5,
+  kCfgMsg = 6,
+  kEndMsg = 7,
+};
+enum AppRetCode {
+  kRetOK = 0,
+  kRetError = 3,
+};
+}  // namespace AcRx
+
+namespace Acad {
+enum ErrorStatus {
+  eOk = 0,
+  eNotImplementedYet = 1,
+  eNotApplicable = 2,
+  eInvalidInput = 3,
+  eNotOpenForRead = 4,
+  eNotOpenForWrite = 5,
+  eWasErased = 6,
+  eWasOpenForRead = 7,
+  eWasOpenForWrite = 8,
+  eWrongObjectType = 9,
+  eNullObjectId = 10,
+  eKeyNotFound = 11,
+  eDuplicateKey = 12,
+  eInvalidIndex = 13,
+  eDegenerateGeometry = 14,
+  eNotThatKindOfClass = 15,
+  eWasNotOpen = 16,
+  eNullPtr = 17,
+  eAlreadyInGroup = 18,
+  eGeneralModelingFailure = 19,
+};
+}  // namespace Acad
+
+class AcRxClass;
+
+// Root of the runtime class system.
+class HOSTAPI AcRxObject {
+ public:
+  virtual ~AcRxObject();
+  static AcRxClass* desc();
+  virtual AcRxClass* isA() const;
+  bool isKindOf(const AcRxClass* aClass) const;
+};
+
+// Runtime class descriptor: name, DXF name and parent.
+class HOSTAPI AcRxClass : public AcRxObject {
+ public:
+  AcRxClass(const char* name, const char* dxfName, AcRxClass* parent);
+  ~AcRxClass() override;
+  static AcRxClass* desc();
+  AcRxClass* isA() const override;
+  const char* name() const;
+  const char* dxfName() const;
+  AcRxClass* myParent() const;
+  bool isDerivedFrom(const AcRxClass* other) const;
+
+ private:
+  const char* mName;
+  const char* mDxfName;
+  AcRxClass* mParent;
+};
+
+// A dictionary of named runtime objects.
+class HOSTAPI AcRxDictionary : public AcRxObject {
+ public:
+  static AcRxClass* desc();
+  virtual AcRxObject* at(const char* key) const = 0;
+};
+
+typedef void (*AcRxFunctionPtr)(void);
+
+#define ACRX_CMD_MODAL 0x00000000
+#define ACRX_CMD_TRANSPARENT 0x00000001
+#define ACRX_CMD_USEPICKSET 0x00000002
+#define ACRX_CMD_REDRAW 0x00000004
+
+#define ACRX_COMMAND_DOCK "ACAD_REGISTERED_COMMANDS"
+
+// The editor's command stack: groups of commands by global and local name.
+class HOSTAPI AcEdCommandStack : public AcRxObject {
+ public:
+  static AcRxClass* desc();
+  virtual Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName,
+                                       const char* cmdLocalName, int commandFlags, AcRxFunctionPtr functionAddr) = 0;
+  virtual Acad::ErrorStatus removeCmd(const char* cmdGroupName, const char* cmdGlobalName) = 0;
+  virtual Acad::ErrorStatus removeGroup(const char* groupName) = 0;
+};
+
+// The three functions every module exports, as the editor calls them.
+typedef AcRx::AppRetCode (*AcrxEntryPointFn)(AcRx::AppMsgCode msg, void* appId);
+typedef int (*AcrxGetApiVersionFn)(void);
+typedef int (*SetAcrxPtpFn)(void* acrxPtp);
+
+extern "C" {
+HOSTAPI AcRxDictionary* acrxSysRegistry(void);
+HOSTAPI bool acrxUnlockApplication(void* appId);
+HOSTAPI void acrx_abort(const char* format, ...);
+HOSTAPI void acutDelString(char*& str);
+}

@@ -1,0 +1,24 @@
+// Kernel services: modules, resources, threads, environment, errors.
+#pragma once
+
+#include "host/win32/base.h"
+
+#define RT_STRING MAKEINTRESOURCEA(6)
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+
+extern "C" {
+HOSTAPI DWORD WINAPI GetCurrentThreadId(void);
+HOSTAPI DWORD WINAPI GetLastError(void);
+HOSTAPI void WINAPI SetLastError(DWORD dwErrCode);
+HOSTAPI DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+HOSTAPI BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);
+HOSTAPI HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+HOSTAPI HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage);
+HOSTAPI DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+HOSTAPI int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
+HOSTAPI LANGID WINAPI GetThreadUILanguage(void);
+HOSTAPI DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize);
+}

@@ -1,0 +1,72 @@
+// The thread's mouse and keyboard hooks, the hide message and the peek.
+#include "hover/hover.h"
+
+#include "hover/tip_window.h"
+#include "settings/settings.h"
+#include "shell/state.h"
+
+namespace {
+
+POINT lastMovePoint{0, 0};
+int moveThreshold = 0;
+bool hookSeen = false;
+
+bool tipVisible() { return theTipWindow && theTipWindow->visible; }
+
+}  // namespace
+
+void sendHideMessage(int restart) {
+  SendMessageA(theTipWindow ? theTipWindow->window : nullptr, hideMessageId, WPARAM(restart),
+               LPARAM(timerInterval()));
+}
+
+int isHoverActive() { return drawingActive && isEnabled() ? 1 : 0; }
+
+void peek() {
+  setPeekInProgress(1);
+  sendHideMessage(0);
+  if (theTipWindow) theTipWindow->showAtCursor();
+  setPeekInProgress(0);
+}
+
+void startCommand() {}
+
+LRESULT CALLBACK mouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    if (!hookSeen) {
+      hookSeen = true;
+      lastMovePoint = POINT{0, 0};
+      moveThreshold = GetSystemMetrics(SM_CXDOUBLECLK);
+    }
+    const MOUSEHOOKSTRUCT* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    switch (wParam) {
+      case WM_MOUSEMOVE:
+        if (data && (data->pt.x - lastMovePoint.x > moveThreshold || lastMovePoint.x - data->pt.x > moveThreshold ||
+                     data->pt.y - lastMovePoint.y > moveThreshold || lastMovePoint.y - data->pt.y > moveThreshold)) {
+          sendHideMessage(isHoverActive());
+          lastMovePoint = data->pt;
+        }
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+        if (isHoverActive() || tipVisible()) sendHideMessage(0);
+        break;
+      default:
+        break;
+    }
+  }
+  return CallNextHookEx(mouseHookHandle, code, wParam, lParam);
+}
+
+LRESULT CALLBACK keyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == VK_CONTROL && tipVisible()) {
+    bool goingUp = (DWORD(lParam) & 0x80000000u) != 0;
+    bool wasDown = (DWORD(lParam) & 0x40000000u) != 0;
+    if (goingUp == wasDown) peek();
+  }
+  return CallNextHookEx(keyboardHookHandle, code, wParam, lParam);
+}

@@ -1,0 +1,15 @@
+// The behaviour settings: hover timer interval, Enabled and auto-load.
+#pragma once
+
+#include <cstdint>
+
+int32_t timerInterval();
+int32_t isEnabled();
+int32_t isAutoLoad();
+void setTimerInterval(int32_t milliseconds);
+// The flag setters answer the previous flag.
+int32_t setEnabled(int32_t flag);
+int32_t setAutoLoad(int32_t flag);
+// Reads the settings once at start-up, from the registry or the editor's
+// configuration store.
+void loadSettings();

@@ -1,0 +1,152 @@
+// Start-up, teardown and the drawing and LISP messages of the shell.
+#include "shell/lifecycle.h"
+
+#include <string>
+
+#include "host/acrx.h"
+#include "host/ads.h"
+#include "host/afx.h"
+#include "hover/hover.h"
+#include "hover/tip_window.h"
+#include "options/options.h"
+#include "resources/texts.h"
+#include "settings/demand_load.h"
+#include "settings/settings.h"
+#include "settings/tip_font.h"
+#include "shell/resource_override.h"
+#include "shell/state.h"
+
+namespace {
+
+AFX_EXTENSION_MODULE extensionModule = {FALSE, nullptr, nullptr};
+
+std::string commandGroupName;
+bool commandGroupNameLoaded = false;
+
+struct CommandEntry {
+  unsigned globalId;  // 0: the group name itself
+  unsigned localId;
+  AcRxFunctionPtr handler;
+};
+
+const CommandEntry kCommands[] = {
+    {0, 17, optionsCommand},
+    {18, 19, peek},
+    {20, 21, startCommand},
+    {22, 23, uninstallCommand},
+};
+
+constexpr int kCommandFlags = ACRX_CMD_TRANSPARENT | ACRX_CMD_REDRAW;
+
+void initExtensionModule() {
+  moduleResourceHandle = moduleInstance;
+  AfxInitExtensionModule(extensionModule, moduleInstance);
+  new CDynLinkLibrary(extensionModule, FALSE);
+}
+
+void termExtensionModule() { AfxTermExtensionModule(extensionModule, FALSE); }
+
+// The editor's command stack, looked up afresh; null when missing or not one.
+AcEdCommandStack* commandStack() {
+  AcRxDictionary* registry = acrxSysRegistry();
+  if (!registry) return nullptr;
+  AcRxObject* object = registry->at(ACRX_COMMAND_DOCK);
+  if (!object || !object->isKindOf(AcEdCommandStack::desc())) return nullptr;
+  return static_cast<AcEdCommandStack*>(object);
+}
+
+bool addCommands() {
+  for (const CommandEntry& c : kCommands) {
+    AcEdCommandStack* stack = commandStack();
+    if (!stack) return false;
+    std::string global = c.globalId == 0 ? commandGroupName : loadText(c.globalId);
+    std::string local = loadText(c.localId);
+    if (stack->addCommand(commandGroupName.c_str(), global.c_str(), local.c_str(), kCommandFlags, c.handler) !=
+        Acad::eOk)
+      return false;
+  }
+  return true;
+}
+
+void removeHooks() {
+  if (mouseHookHandle) UnhookWindowsHookEx(mouseHookHandle);
+  if (keyboardHookHandle) UnhookWindowsHookEx(keyboardHookHandle);
+  mouseHookHandle = nullptr;
+  keyboardHookHandle = nullptr;
+}
+
+void removeCommandGroup() {
+  if (AcEdCommandStack* stack = commandStack()) stack->removeGroup(loadText(16).c_str());
+}
+
+void deleteTipWindow() {
+  delete theTipWindow;
+  theTipWindow = nullptr;
+}
+
+// A start-up that fails leaves nothing behind: the editor unloads a module
+// whose start-up failed, and commands, hooks or a window left pointing into
+// its code would bring the editor down.
+int failStartup() {
+  removeHooks();
+  removeCommandGroup();
+  deleteTipWindow();
+  termExtensionModule();
+  return 0;
+}
+
+}  // namespace
+
+int onInitApp() {
+  initExtensionModule();
+  ResourceOverride resources;
+
+  ads_printf("%s", loadText(1).c_str());
+  ads_printf("%s", loadText(2).c_str());
+
+  theTipWindow = new TipWindow(hostMainWindow);
+  updateTipFont(true);
+  loadSettings();
+  registerDemandLoad();
+
+  if (!commandGroupNameLoaded) {
+    commandGroupName = loadText(16);
+    commandGroupNameLoaded = true;
+  }
+  if (!addCommands()) return failStartup();
+
+  mouseHookHandle = SetWindowsHookExA(WH_MOUSE, mouseHookProc, nullptr, GetCurrentThreadId());
+  if (!mouseHookHandle) return failStartup();
+  keyboardHookHandle = SetWindowsHookExA(WH_KEYBOARD, keyboardHookProc, nullptr, GetCurrentThreadId());
+  if (!keyboardHookHandle) return failStartup();
+
+  fillStringSlots();
+  return 1;
+}
+
+int onUnloadApp() {
+  ResourceOverride resources;
+  removeHooks();
+  removeCommandGroup();
+  deleteTipWindow();
+  termExtensionModule();
+  return 1;
+}
+
+int onLoadDrawing() {
+  ResourceOverride resources;
+  drawingActive = 1;
+  ads_defun(loadText(24).c_str(), 1);
+  return 1;
+}
+
+int onUnloadDrawing() {
+  drawingActive = 0;
+  sendHideMessage(0);
+  return 1;
+}
+
+int onInvokeFunction() {
+  if (ads_getfuncode() != 1) return 0;
+  return settingsFunction();
+}

@@ -1,0 +1,192 @@
+// rcgen: compiles the STRINGTABLE of a Windows resource script into the
+// resource section of an ELF module (a C++ source holding one byte array
+// placed in the ".rsrc" section), the way a resource compiler and linker
+// give a PE module its string blocks. The substitute Windows reads the
+// section back from the module file for FindResourceExA and LoadStringA.
+//
+// Section layout (little endian):
+//   "VRSC", u32 version (1), u32 entry count,
+//   entries: u16 type, u16 name, u16 language, u16 reserved, u32 offset, u32 size
+//   data: each string block is 16 strings, each a u16 length and its bytes.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Fail {
+  std::string what;
+};
+
+int langValue(const std::string& name) {
+  static const std::map<std::string, int> names = {
+      {"LANG_NEUTRAL", 0x00}, {"LANG_ENGLISH", 0x09},     {"LANG_GERMAN", 0x07},
+      {"SUBLANG_NEUTRAL", 0}, {"SUBLANG_DEFAULT", 1},     {"SUBLANG_ENGLISH_US", 1},
+      {"SUBLANG_GERMAN", 1},  {"SUBLANG_ENGLISH_UK", 2},
+  };
+  auto it = names.find(name);
+  if (it != names.end()) return it->second;
+  return std::stoi(name, nullptr, 0);
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// Reads a quoted resource-script string starting at s[pos] == '"'.
+std::string parseQuoted(const std::string& s, size_t pos, int line) {
+  std::string out;
+  for (size_t i = pos + 1; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') {
+      if (i + 1 < s.size() && s[i + 1] == '"') {
+        out += '"';
+        ++i;
+        continue;
+      }
+      return out;
+    }
+    if (c == '\\' && i + 1 < s.size()) {
+      char n = s[++i];
+      switch (n) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        default: throw Fail{"line " + std::to_string(line) + ": unknown escape \\" + std::string(1, n)};
+      }
+      continue;
+    }
+    out += c;
+  }
+  throw Fail{"line " + std::to_string(line) + ": unterminated string"};
+}
+
+void put16(std::vector<unsigned char>& b, unsigned v) {
+  b.push_back(v & 0xff);
+  b.push_back((v >> 8) & 0xff);
+}
+void put32(std::vector<unsigned char>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: rcgen INPUT.rc OUTPUT.cpp\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "rcgen: cannot open " << argv[1] << "\n";
+    return 2;
+  }
+  // language -> id -> text
+  std::map<int, std::map<int, std::string>> tables;
+  try {
+    int lang = 0x409;
+    bool inTable = false, inBody = false;
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+      ++lineNo;
+      std::string line = trim(raw);
+      if (line.empty() || line.rfind("//", 0) == 0) continue;
+      std::string where = "line " + std::to_string(lineNo);
+      if (!inBody && line.rfind("LANGUAGE", 0) == 0) {
+        std::string rest = trim(line.substr(8));
+        size_t comma = rest.find(',');
+        if (comma == std::string::npos) throw Fail{where + ": bad LANGUAGE"};
+        int p = langValue(trim(rest.substr(0, comma)));
+        int s = langValue(trim(rest.substr(comma + 1)));
+        lang = (s << 10) | p;
+      } else if (line == "STRINGTABLE") {
+        inTable = true;
+      } else if (inTable && !inBody && (line == "BEGIN" || line == "{")) {
+        inBody = true;
+      } else if (inBody && (line == "END" || line == "}")) {
+        inBody = inTable = false;
+      } else if (inBody) {
+        size_t q = line.find('"');
+        if (q == std::string::npos) throw Fail{where + ": expected id, \"text\""};
+        std::string idText = trim(line.substr(0, q));
+        if (!idText.empty() && idText.back() == ',') idText.pop_back();
+        int id = std::stoi(trim(idText), nullptr, 0);
+        if (id < 0 || id > 0xffff) throw Fail{where + ": id out of range"};
+        std::string text = parseQuoted(line, q, lineNo);
+        if (text.size() > 0xffff) throw Fail{where + ": text too long"};
+        if (!tables[lang].emplace(id, text).second) throw Fail{where + ": duplicate id " + std::to_string(id)};
+      } else {
+        throw Fail{where + ": unexpected '" + line + "'"};
+      }
+    }
+    if (inBody) throw Fail{"missing END"};
+  } catch (const Fail& f) {
+    std::cerr << "rcgen: " << argv[1] << ": " << f.what << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "rcgen: " << argv[1] << ": " << e.what() << "\n";
+    return 2;
+  }
+
+  struct Entry {
+    unsigned type, name, lang;
+    std::vector<unsigned char> data;
+  };
+  std::vector<Entry> entries;
+  for (auto& [lang, strings] : tables) {
+    std::map<int, std::map<int, std::string>> blocks;
+    for (auto& [id, text] : strings) blocks[id / 16 + 1][id % 16] = text;
+    for (auto& [block, slots] : blocks) {
+      Entry e{6, unsigned(block), unsigned(lang), {}};
+      for (int i = 0; i < 16; ++i) {
+        auto it = slots.find(i);
+        const std::string text = it == slots.end() ? std::string() : it->second;
+        put16(e.data, unsigned(text.size()));
+        e.data.insert(e.data.end(), text.begin(), text.end());
+      }
+      entries.push_back(std::move(e));
+    }
+  }
+  std::vector<unsigned char> out = {'V', 'R', 'S', 'C'};
+  put32(out, 1);
+  put32(out, uint32_t(entries.size()));
+  uint32_t offset = 12 + 16 * uint32_t(entries.size());
+  for (auto& e : entries) {
+    put16(out, e.type);
+    put16(out, e.name);
+    put16(out, e.lang);
+    put16(out, 0);
+    put32(out, offset);
+    put32(out, uint32_t(e.data.size()));
+    offset += uint32_t(e.data.size());
+  }
+  for (auto& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
+
+  std::ofstream os(argv[2]);
+  os << "// Generated by rcgen from " << argv[1] << "; do not edit.\n"
+     << "// The module's resource section, read by the platform's resource loader.\n"
+     << "namespace {\n"
+     << "__attribute__((used, section(\".rsrc\"))) const unsigned char kResourceSection[" << out.size()
+     << "] = {";
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i % 16 == 0) os << "\n   ";
+    os << " " << unsigned(out[i]) << ",";
+  }
+  os << "\n};\n}  // namespace\n";
+  if (!os) {
+    std::cerr << "rcgen: cannot write " << argv[2] << "\n";
+    return 2;
+  }
+  return 0;
+}

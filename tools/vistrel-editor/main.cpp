@@ -1,0 +1,70 @@
+// vistrel-editor: the substitute drawing editor. Loads Vistrel.arx as the
+// editor loads an add-on module, runs it, and prints the command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "sim/editor/editor.h"
+#include "sim/world.h"
+
+namespace {
+
+std::string defaultModulePath(const char* argv0) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0);
+  size_t slash = exe.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Vistrel.arx";
+}
+
+void usage(std::ostream& os) {
+  os << "usage: vistrel-editor [--module PATH]\n"
+        "  Loads the Vistrel module into the substitute drawing editor and\n"
+        "  prints what the editor's command line shows.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string modulePath = defaultModulePath(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      usage(std::cout);
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "vistrel-editor 1.0\n";
+      return 0;
+    } else if (a == "--module" && i + 1 < argc) {
+      modulePath = argv[++i];
+    } else {
+      std::cerr << "vistrel-editor: unknown argument '" << a << "'\n";
+      usage(std::cerr);
+      return 2;
+    }
+  }
+
+  sim::reset();
+  std::string error;
+  auto module = sim::editor::ArxModule::load(modulePath, &error);
+  if (!module) {
+    std::cerr << "vistrel-editor: " << error << "\n";
+    return 2;
+  }
+  int status = 0;
+  if (module->send(AcRx::kInitAppMsg) != AcRx::kRetOK) {
+    std::cerr << "vistrel-editor: the module's start-up failed\n";
+    status = 1;
+  } else {
+    module->send(AcRx::kLoadDwgMsg);
+    module->send(AcRx::kUnloadDwgMsg);
+    module->send(AcRx::kUnloadAppMsg);
+  }
+  module.reset();
+  std::cout << sim::editor::transcript();
+  if (!sim::editor::transcript().empty() && sim::editor::transcript().back() != '\n') std::cout << "\n";
+  return status;
+}
