@@ -57,3 +57,18 @@ target_link_libraries(Vistrel PRIVATE vistrel-editor ${VISTREL_WIN_LIBS})
 set_target_properties(Vistrel PROPERTIES PREFIX "" SUFFIX ".arx" OUTPUT_NAME Vistrel
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
   ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+
+# The scenario runner: an editor build whose command line is replaced by the
+# scenarios. The module imports from "vistrel-editor.exe", so the runner
+# carries that name in a folder of its own.
+file(GLOB VISTREL_SCENARIO_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/wine-scenarios/*.cpp)
+add_executable(vistrel-scenarios ${VISTREL_SCENARIO_SOURCES} $<TARGET_OBJECTS:vistrel_host_objects>)
+target_include_directories(vistrel-scenarios PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+target_compile_definitions(vistrel-scenarios PRIVATE VISTREL_HOST_BUILD ${VISTREL_WIN_DEFS})
+target_link_libraries(vistrel-scenarios PRIVATE ${VISTREL_WIN_LIBS})
+set_target_properties(vistrel-scenarios PROPERTIES
+  OUTPUT_NAME vistrel-editor
+  ENABLE_EXPORTS ON
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/scenarios
+  ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/scenarios/lib)
+add_dependencies(vistrel-scenarios Vistrel)

@@ -316,6 +316,7 @@ void setCursorFails(bool fails) { st().cursorFails = fails; }
 void mouseMove(POINT screen) {
   st().cursor = screen;
   HWND target = hitTest(st().topLevel, screen);
+  if (!target) return;  // input for no window of this thread reaches none of its hooks
   MOUSEHOOKSTRUCT mh{screen, target, 1, 0};
   runHooks(WH_MOUSE, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&mh));
   if (Window* w = find(target)) {
@@ -328,6 +329,7 @@ void mouseMove(POINT screen) {
 void mouseButton(UINT message) {
   POINT screen = st().cursor;
   HWND target = hitTest(st().topLevel, screen);
+  if (!target) return;  // input for no window of this thread reaches none of its hooks
   MOUSEHOOKSTRUCT mh{screen, target, 1, 0};
   runHooks(WH_MOUSE, HC_ACTION, message, reinterpret_cast<LPARAM>(&mh));
   if (Window* w = find(target)) {
@@ -680,6 +682,9 @@ BOOL WINAPI GetCursorPos(LPPOINT pt) {
 }
 
 BOOL WINAPI SetCursorPos(int x, int y) {
+  // Moving the cursor is a mouse movement: the hooks and the window under
+  // the cursor see it, as real input.
+  if (st().cursor.x != x || st().cursor.y != y) mouseMove(POINT{x, y});
   st().cursor = POINT{x, y};
   return TRUE;
 }
