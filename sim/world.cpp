@@ -8,12 +8,12 @@ namespace sim {
 namespace {
 
 std::array<long, size_t(Res::Count)>& counters() {
-  static std::array<long, size_t(Res::Count)> c{};
+  static std::array<long, size_t(Res::Count)>& c = *new std::array<long, size_t(Res::Count)>();  // outlives static destruction
   return c;
 }
 
 std::vector<std::string>& logStore() {
-  static std::vector<std::string> l;
+  static std::vector<std::string>& l = *new std::vector<std::string>();  // outlives static destruction
   return l;
 }
 
@@ -23,12 +23,12 @@ struct Fault {
 };
 
 std::map<std::string, Fault>& faults() {
-  static std::map<std::string, Fault> f;
+  static std::map<std::string, Fault>& f = *new std::map<std::string, Fault>();  // outlives static destruction
   return f;
 }
 
 std::vector<std::function<void()>>& resets() {
-  static std::vector<std::function<void()>> r;
+  static std::vector<std::function<void()>>& r = *new std::vector<std::function<void()>>();  // outlives static destruction
   return r;
 }
 

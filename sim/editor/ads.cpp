@@ -27,7 +27,7 @@ struct AdsState {
 };
 
 AdsState& as() {
-  static AdsState s;
+  static AdsState& s = *new AdsState();  // outlives static destruction
   return s;
 }
 
@@ -104,6 +104,7 @@ int ads_printf(const char* format, ...) {
   std::vector<char> buf(size_t(n) + 1);
   std::vsnprintf(buf.data(), buf.size(), format, ap);
   va_end(ap);
+  logCall("ads_printf");
   print(std::string(buf.data(), size_t(n)));
   return RTNORM;
 }

@@ -16,7 +16,7 @@ struct AfxState {
 };
 
 AfxState& afx() {
-  static AfxState s;
+  static AfxState& s = *new AfxState();  // outlives static destruction
   return s;
 }
 

@@ -61,7 +61,7 @@ std::string upper(std::string s) {
 }
 
 std::vector<Command>& commandStore() {
-  static std::vector<Command> c;
+  static std::vector<Command>& c = *new std::vector<Command>();  // outlives static destruction
   return c;
 }
 
@@ -122,7 +122,7 @@ class SysRegistry : public AcRxDictionary {
 };
 
 std::vector<void*>& unlocked() {
-  static std::vector<void*> u;
+  static std::vector<void*>& u = *new std::vector<void*>();  // outlives static destruction
   return u;
 }
 
@@ -152,7 +152,7 @@ using namespace sim;
 extern "C" {
 
 AcRxDictionary* acrxSysRegistry(void) {
-  static sim::editor::SysRegistry reg;
+  static sim::editor::SysRegistry& reg = *new sim::editor::SysRegistry();  // outlives static destruction
   return &reg;
 }
 

@@ -27,7 +27,7 @@ struct Windows {
 };
 
 Windows& ws() {
-  static Windows w;
+  static Windows& w = *new Windows();  // outlives static destruction
   return w;
 }
 
@@ -127,6 +127,10 @@ resbuf* ArxModule::invoke(const std::string& name, const resbuf* args, AcRx::App
       code = it->code;
       break;
     }
+  return invokeCode(code, args, status);
+}
+
+resbuf* ArxModule::invokeCode(short code, const resbuf* args, AcRx::AppRetCode* status) {
   beginInvoke(code, args);
   AcRx::AppRetCode r = send(AcRx::kInvkSubrMsg);
   if (status) *status = r;

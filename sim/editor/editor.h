@@ -73,6 +73,8 @@ class HOSTAPI ArxModule {
   // owned by the caller, release with ads_relrb) or null. `status` gets the
   // module's answer.
   resbuf* invoke(const std::string& name, const resbuf* args, AcRx::AppRetCode* status);
+  // Sends kInvkSubrMsg as for a function with this code, defined or not.
+  resbuf* invokeCode(short code, const resbuf* args, AcRx::AppRetCode* status);
   // Whether the shared object is still mapped (after the destructor: false).
   static bool isLoaded(const std::string& path);
 

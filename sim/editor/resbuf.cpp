@@ -14,7 +14,7 @@ namespace {
 enum class Origin { NewRb, Chain, Editor };
 
 std::map<const resbuf*, Origin>& nodes() {
-  static std::map<const resbuf*, Origin> n;
+  static std::map<const resbuf*, Origin>& n = *new std::map<const resbuf*, Origin>();  // outlives static destruction
   return n;
 }
 

@@ -29,7 +29,7 @@ std::string upper(std::string s) {
 }
 
 std::map<std::string, Var>& vars() {
-  static std::map<std::string, Var> v;
+  static std::map<std::string, Var>& v = *new std::map<std::string, Var>();  // outlives static destruction
   return v;
 }
 

@@ -38,7 +38,7 @@ struct GdiState {
 };
 
 GdiState& gs() {
-  static GdiState s;
+  static GdiState& s = *new GdiState();  // outlives static destruction
   return s;
 }
 

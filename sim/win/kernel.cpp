@@ -33,7 +33,7 @@ struct ModuleResources {
 };
 
 std::map<uintptr_t, ModuleResources>& cache() {
-  static std::map<uintptr_t, ModuleResources> c;
+  static std::map<uintptr_t, ModuleResources>& c = *new std::map<uintptr_t, ModuleResources>();  // outlives static destruction
   return c;
 }
 

@@ -89,7 +89,7 @@ struct State {
 };
 
 State& st() {
-  static State s;
+  static State& s = *new State();  // outlives static destruction
   return s;
 }
 

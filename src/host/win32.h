@@ -9,6 +9,7 @@
 #  endif
 #  include <windows.h>
 #  include <commdlg.h>
+#  include <windowsx.h>
 #else
 #  include "host/win32/base.h"
 #  include "host/win32/kernel.h"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds into a build directory (default: build).
+# Usage: scripts/build.sh [BUILD_DIR] [extra cmake options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir="${1:-build}"
+shift || true
+cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+cmake --build "$dir"

@@ -1,0 +1,143 @@
+// The module's texts: the string table, the block rule and the language
+// fallback, the slots, and the first-use sets (white-box).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/afx.h"
+#include "resources/texts.h"
+#include "shell/lifecycle.h"
+#include "shell/resource_override.h"
+#include "hover/tip_window.h"
+#include "shell/state.h"
+#include "sim/editor/editor.h"
+#include "sim/win/control.h"
+#include "sim/world.h"
+
+namespace {
+
+class Texts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::reset();
+    clearStringSlots();
+  }
+  void TearDown() override {
+    clearStringSlots();
+    sim::reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(Texts, LoadsTextsWholeWithTheirSpaces) {
+  struct Case {
+    unsigned id;
+    const char* text;
+  };
+  for (const Case& c : {Case{16, "Vistrel"}, Case{17, "Vistrel"}, Case{84, "OFf"}, Case{133, "  Length: %s"},
+                        Case{144, " %d Segments"}, Case{116, " "}, Case{118, "\n"},
+                        Case{128, "%s: Layer %s, %s, %s"}, Case{71, "0"},
+                        Case{11, "Uninstall will remove all Vistrel registry keys. This will cause all personalized "
+                                 "settings to be lost. Are you sure you want to continue?"}})
+    EXPECT_EQ(loadText(c.id), c.text) << c.id;
+}
+
+TEST_F(Texts, MissingIdsYieldEmptyTexts) {
+  for (unsigned id : {0u, 12u, 38u, 87u, 185u, 200u, 4000u, 65535u}) {
+    EXPECT_EQ(loadText(id), "") << id;
+    EXPECT_EQ(loadTextForLanguage(id, moduleInstance, 0), "") << id;
+  }
+}
+
+TEST_F(Texts, BlocksFollowTheSixteenIdRule) {
+  for (unsigned id : {1u, 3u, 11u, 16u, 24u, 32u, 48u, 95u, 128u, 184u}) {
+    HRSRC block = FindResourceA(moduleInstance, MAKEINTRESOURCEA(id / 16 + 1), RT_STRING);
+    ASSERT_TRUE(block) << id;
+    std::string text = loadText(id);
+    EXPECT_GE(SizeofResource(moduleInstance, block), text.size()) << id;
+    // The block of one id holds its fifteen neighbours, not the next block's ids.
+    EXPECT_EQ(FindResourceA(moduleInstance, MAKEINTRESOURCEA(id / 16 + 1), RT_STRING),
+              FindResourceA(moduleInstance, MAKEINTRESOURCEA((id / 16) * 16 / 16 + 1), RT_STRING));
+  }
+  // Ids 192 and up lie in block 13, which the table does not have.
+  EXPECT_EQ(FindResourceA(moduleInstance, MAKEINTRESOURCEA(13), RT_STRING), nullptr);
+}
+
+TEST_F(Texts, LanguageFallsBackToTheTablesOwn) {
+  const WORD german = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+  const WORD english = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+  EXPECT_EQ(FindResourceExA(moduleInstance, RT_STRING, MAKEINTRESOURCEA(3), german), nullptr);
+  for (WORD lang : {WORD(0), german, english}) {
+    EXPECT_EQ(loadTextForLanguage(32, moduleInstance, lang), "GRIPS") << lang;
+    EXPECT_EQ(loadTextForLanguage(48, moduleInstance, lang), "POINT") << lang;
+  }
+  // The neutral language follows the thread's UI language, and still falls back.
+  sim::win::setThreadUILanguage(german);
+  EXPECT_EQ(loadTextForLanguage(35, moduleInstance, 0), "EXTMIN");
+}
+
+TEST_F(Texts, SlotsHoldExactlyTheirIds) {
+  for (unsigned id = 0; id < 200; ++id) {
+    bool expected = id == 36 || id == 37 || id == 39 || (id >= 96 && id <= 108) || (id >= 112 && id <= 121) ||
+                    (id >= 128 && id <= 184);
+    EXPECT_EQ(isSlotId(id), expected) << id;
+  }
+  EXPECT_EQ(slot(133), "");
+  fillStringSlots();
+  EXPECT_EQ(slot(133), "  Length: %s");
+  EXPECT_EQ(slot(36), "LUPREC");
+  EXPECT_EQ(slot(119), "...");
+  EXPECT_EQ(slot(16), "") << "16 has no slot";
+  EXPECT_EQ(slot(2000), "");
+}
+
+TEST_F(Texts, FirstUseSetsLoadOnce) {
+  FirstUseTexts texts(80, 95);
+  EXPECT_FALSE(texts.isLoaded());
+  EXPECT_EQ(texts.get(84), "");
+  texts.ensureLoaded();
+  EXPECT_EQ(texts.get(84), "OFf");
+  EXPECT_EQ(texts.get(87), "");
+  EXPECT_EQ(texts.get(95), "Enter a new timer interval (in milliseconds)");
+  EXPECT_EQ(texts.get(96), "") << "outside the set";
+}
+
+TEST_F(Texts, ResourceOverrideInstallsAndRestoresTheHandle) {
+  HINSTANCE before = AfxGetModuleState()->m_hCurrentResourceHandle;
+  HINSTANCE saved = moduleResourceHandle;
+  moduleResourceHandle = reinterpret_cast<HINSTANCE>(uintptr_t(0x1234000));
+  {
+    ResourceOverride outer;
+    EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, moduleResourceHandle);
+    {
+      ResourceOverride inner;
+      EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, moduleResourceHandle);
+    }
+    EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, moduleResourceHandle);
+  }
+  EXPECT_EQ(AfxGetModuleState()->m_hCurrentResourceHandle, before);
+  moduleResourceHandle = saved;
+}
+
+TEST_F(Texts, SlotsAreFilledOnlyBySuccessfulStartUp) {
+  struct Case {
+    const char* fault;
+    int nth;
+    bool filled;
+  };
+  for (const Case& c : {Case{"addCommand", 3, false}, Case{"SetWindowsHookExA:WH_KEYBOARD", 1, false},
+                        Case{"", 0, true}}) {
+    sim::reset();
+    clearStringSlots();
+    initModule();
+    if (*c.fault) sim::failAt(c.fault, c.nth);
+    EXPECT_EQ(onInitApp() != 0, c.filled) << c.fault;
+    for (unsigned id = 0; id < 185; ++id)
+      if (isSlotId(id)) {
+        EXPECT_EQ(slot(id).empty(), !c.filled) << c.fault << " slot " << id;
+      }
+    if (c.filled) onUnloadApp();
+    unregisterTipWindowClass();
+  }
+}
