@@ -2,12 +2,14 @@
 // and the module relies on: what thread hooks see of real input, the flags
 // they are given, timers and showing. Each has a counterpart among the Linux
 // tests of the substitute.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/win32.h"
 #include "sim/editor/editor.h"
 #include "sim/win/control.h"
+#include "sim/win/gdi_control.h"
 #include "tools/wine-scenarios/scenario.h"
 
 namespace {
@@ -51,6 +53,27 @@ struct Probes {
     UnhookWindowsHookEx(keyProbe);
   }
 };
+
+// A scalable face the system offers, preferring the ones the project installs.
+std::string installedFace() {
+  std::vector<std::string> faces;
+  HDC dc = GetDC(nullptr);
+  LOGFONTA want{};
+  want.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExA(
+      dc, &want,
+      [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM p) -> int {
+        if ((type & TRUETYPE_FONTTYPE) && lf->lfFaceName[0] != '@')
+          reinterpret_cast<std::vector<std::string>*>(p)->push_back(lf->lfFaceName);
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&faces), 0);
+  ReleaseDC(nullptr, dc);
+  for (const char* preferred : {"Liberation Sans", "Liberation Serif", "Tahoma", "DejaVu Sans"})
+    for (const auto& f : faces)
+      if (f == preferred) return f;
+  return faces.empty() ? std::string() : faces.front();
+}
 
 size_t movesSeen() {
   size_t n = 0;
@@ -154,4 +177,70 @@ SCENARIO(PlatformShowWindowAnswersThePreviousVisibility) {
   CHECK_MSG(client.right == 48 && client.bottom == 18, scenario::rectText(client));
   DestroyWindow(child);
   sim::win::recordDeliveries(false);
+}
+
+// The real message box, answered by clicking the queued button; a box with
+// no queued answer is answered No, as in the substitute.
+SCENARIO(PlatformMessageBoxIsAnsweredByItsButton) {
+  Editor editor;
+  struct Case {
+    int queued;  // 0: none
+    int expected;
+  };
+  const Case cases[] = {{IDYES, IDYES}, {IDNO, IDNO}, {0, IDNO}};
+  size_t shown = 0;
+  for (const Case& c : cases) {
+    if (c.queued) sim::win::queueMessageBoxAnswer(c.queued);
+    int answer = MessageBoxA(nullptr, "Remove everything?", "Vistrel", MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2);
+    CHECK_MSG(answer == c.expected, std::to_string(answer));
+    ++shown;
+  }
+  REQUIRE(sim::win::messageBoxes().size() == shown);
+  CHECK(sim::win::messageBoxes()[0].caption == "Vistrel");
+  CHECK_MSG(sim::win::messageBoxes()[0].text == "Remove everything?", sim::win::messageBoxes()[0].text);
+  CHECK(sim::win::messageBoxes()[0].style == MB_YESNO);
+  CHECK(sim::win::messageBoxes()[0].owner == nullptr);
+}
+
+// The real font dialog, answered with the queued face, size and style, or
+// cancelled.
+SCENARIO(PlatformFontDialogIsAnsweredWithTheQueuedFont) {
+  Editor editor;
+  LOGFONTA start{};
+  start.lfHeight = -13;
+  start.lfWeight = FW_NORMAL;
+  std::strcpy(start.lfFaceName, "Arial");
+  std::string face = installedFace();
+  REQUIRE(!face.empty());
+  LOGFONTA wanted{};
+  wanted.lfHeight = -16;  // 12 points at 96 dots per inch
+  wanted.lfWeight = FW_BOLD;
+  wanted.lfItalic = 1;
+  std::strncpy(wanted.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+  sim::win::queueFontChoice(wanted);
+
+  LOGFONTA lf = start;
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof cf;
+  cf.hwndOwner = editor.mainWindow();
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+  REQUIRE(ChooseFontA(&cf));
+  CHECK_MSG(std::string(lf.lfFaceName) == face, lf.lfFaceName);
+  CHECK_MSG(lf.lfHeight == -16, std::to_string(lf.lfHeight));
+  CHECK_MSG(lf.lfWeight == FW_BOLD, std::to_string(lf.lfWeight));
+  CHECK(lf.lfItalic != 0);
+  CHECK(cf.iPointSize == 120);
+  REQUIRE(sim::win::fontDialogs().size() == 1);
+  CHECK(sim::win::fontDialogs()[0].hwndOwner == editor.mainWindow());
+  CHECK(std::string(sim::win::fontDialogStartFonts()[0].lfFaceName) == "Arial");
+
+  sim::win::queueFontCancel();
+  lf = start;
+  CHECK(!ChooseFontA(&cf));
+  // A face the system does not have cannot be chosen: the dialog is cancelled.
+  std::strcpy(wanted.lfFaceName, "No Such Face");
+  sim::win::queueFontChoice(wanted);
+  CHECK(!ChooseFontA(&cf));
+  CHECK(sim::win::fontDialogs().size() == 3);
 }
