@@ -92,7 +92,7 @@ export WINEDEBUG=-all
 # No prompts to install Mono or Gecko into the fresh prefix.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 
-timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$(pwd)/$dir" "$results" ||
+timeout 480 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$(pwd)/$dir" "$results" ||
   echo "FAILED: the Wine stage did not finish in time"
 
 read -r passed failed <"$results" 2>/dev/null || { passed=0; failed=1; }

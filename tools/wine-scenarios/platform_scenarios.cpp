@@ -3,6 +3,8 @@
 // they are given, timers and showing. Each has a counterpart among the Linux
 // tests of the substitute.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "sim/editor/editor.h"
 #include "sim/win/control.h"
 #include "sim/win/gdi_control.h"
+#include "sim/winreal/capture.h"
 #include "tools/wine-scenarios/scenario.h"
 
 namespace {
@@ -243,4 +246,25 @@ SCENARIO(PlatformFontDialogIsAnsweredWithTheQueuedFont) {
   sim::win::queueFontChoice(wanted);
   CHECK(!ChooseFontA(&cf));
   CHECK(sim::win::fontDialogs().size() == 3);
+}
+
+// A picture of the editor's main window, as the screen shows it.
+SCENARIO(PlatformSnapshotOfTheMainWindowIsAPng) {
+  Editor editor;
+  RECT r;
+  REQUIRE(GetWindowRect(editor.mainWindow(), &r));
+  char dir[MAX_PATH] = {0};
+  GetTempPathA(sizeof dir, dir);
+  bool keep = !scenario::pictureDir().empty();
+  std::string path = (keep ? scenario::pictureDir() + "\\" : std::string(dir)) + "main-window.png";
+  std::string error;
+  REQUIRE(sim::win::captureWindowToPng(editor.mainWindow(), path, &error));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  REQUIRE(png.size() > 33);
+  CHECK(png[0] == 0x89 && png[1] == 'P' && png[2] == 'N' && png[3] == 'G');
+  auto be32 = [&](size_t at) { return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3]; };
+  CHECK(be32(16) == r.right - r.left);
+  CHECK(be32(20) == r.bottom - r.top);
+  if (!keep) DeleteFileA(path.c_str());
 }

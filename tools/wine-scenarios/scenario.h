@@ -53,6 +53,8 @@ bool addScenario(const char* name, void (*run)(Check&), const char* needs = null
   } while (0)
 
 const std::string& modulePath();
+// Where scenarios keep the pictures they take (--pictures); empty: nowhere.
+const std::string& pictureDir();
 
 // One editor session: a fresh platform, the module loaded as the editor
 // loads it, and everything taken down at the end.

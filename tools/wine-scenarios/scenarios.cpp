@@ -29,6 +29,7 @@ std::vector<Scenario>& registry() {
 }
 
 std::string gModulePath;
+std::string gPictureDir;
 
 }  // namespace
 
@@ -45,6 +46,7 @@ void Check::expect(bool ok, const std::string& what, const char* file, int line)
 }
 
 const std::string& modulePath() { return gModulePath; }
+const std::string& pictureDir() { return gPictureDir; }
 
 Editor::Editor() { sim::reset(); }
 
@@ -182,8 +184,9 @@ int main(int argc, char** argv) {
     if (a == "--module" && i + 1 < argc) scenario::gModulePath = argv[++i];
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--all") all = true;
+    else if (a == "--pictures" && i + 1 < argc) scenario::gPictureDir = argv[++i];
     else {
-      std::fprintf(stderr, "usage: vistrel-editor --module PATH [--only NAME] [--all]  (the Wine scenario runner)\n");
+      std::fprintf(stderr, "usage: vistrel-editor --module PATH [--only NAME] [--all] [--pictures DIR]  (the Wine scenario runner)\n");
       return 2;
     }
   }
