@@ -2,6 +2,8 @@
 // scenarios (tools/wine-scenarios): the same checks, run on the substitute.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "host/ads.h"
@@ -150,6 +152,75 @@ TEST_F(WineParityModule, MovementOutsideTheEditorIsNotSeen) {
   sim::win::mouseMove(POINT{frame.right + 30, frame.top + 60});
   UINT hide = RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel");
   for (const auto& d : sim::win::deliveries()) EXPECT_FALSE(d.hwnd == tip && d.message == hide);
+  sim::win::recordDeliveries(false);
+}
+
+// The messages the tip window gets over a whole session, as the real
+// system delivers them (recorded under Wine): creation, the hide message of
+// each counted movement and button, the posted hover timer, destruction.
+TEST_F(WineParityModule, TipWindowMessagesOverASession) {
+  sim::win::recordDeliveries(true);
+  startWithDrawing();
+  HWND tip = sim::win::findWindow("VISTREL");
+  ASSERT_NE(tip, nullptr);
+  UINT hide = RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel");
+  HWND drawing = adsw_acadDocWnd();
+  auto at = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(drawing, &p);
+    return p;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"start", [] {}},
+      {"first move", [&] { sim::win::mouseMove(at(300, 300)); }},
+      {"counted move", [&] { sim::win::mouseMove(at(340, 330)); }},
+      {"rest", [] { sim::win::advance(700); }},
+      {"click", [] {
+         sim::win::mouseButton(WM_LBUTTONDOWN);
+         sim::win::mouseButton(WM_LBUTTONUP);
+       }},
+      {"stop", [&] { stop(); }},
+  };
+  struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;
+    bool operator==(const Seen& o) const {
+      return message == o.message && wParam == o.wParam && lParam == o.lParam && posted == o.posted;
+    }
+  };
+  const std::vector<std::vector<Seen>> expected = {
+      {{WM_NCCREATE, 0, 0, false}, {WM_NCCALCSIZE, 0, 0, false}, {WM_CREATE, 0, 0, false},
+       {WM_SIZE, 0, MAKELPARAM(298, 18), false}, {WM_MOVE, 0, MAKELPARAM(1, 1), false}},
+      {{hide, 1, 500, false}},
+      {{hide, 1, 500, false}},
+      {{WM_TIMER, 1141, 0, true}},
+      {{hide, 0, 500, false}, {hide, 0, 500, false}},
+      {{hide, 0, 500, false}, {WM_DESTROY, 0, 0, false}, {WM_NCDESTROY, 0, 0, false}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    if (i > 0) {
+      sim::win::clearDeliveries();
+      steps[i].act();
+    }
+    std::vector<Seen> seen;
+    for (const auto& d : sim::win::deliveries()) {
+      if (d.hwnd != tip) continue;
+      // Creation messages carry pointers: only their order is compared.
+      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE;
+      seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
+    }
+    EXPECT_TRUE(seen == expected[i]) << steps[i].name << ": " << seen.size() << " messages";
+    for (size_t k = 0; k < seen.size(); ++k)
+      EXPECT_TRUE(k < expected[i].size() && seen[k] == expected[i][k])
+          << steps[i].name << " #" << k << ": 0x" << std::hex << seen[k].message << " w=" << std::dec
+          << seen[k].wParam << " l=" << seen[k].lParam << (seen[k].posted ? " posted" : " sent");
+  }
   sim::win::recordDeliveries(false);
 }
 

@@ -833,8 +833,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   acquire(Res::Window);
   CREATESTRUCTA cs{param, instance, menu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
   // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no window.
-  if (!deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) ||
-      deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
+  bool accepted = deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) != 0;
+  if (accepted && find(hwnd)) {
+    // The frame is measured between the two, as on Windows.
+    RECT frame{x, y, x + w, y + h};
+    deliver(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame), false);
+  }
+  if (!accepted || deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
     if (find(hwnd)) DestroyWindow(hwnd);
     return nullptr;
   }

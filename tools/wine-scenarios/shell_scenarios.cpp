@@ -1,5 +1,6 @@
 // Scenarios of start-up, the input hooks and teardown on the real Win32 API.
 #include <string>
+#include <vector>
 
 #include "host/ads.h"
 #include "host/win32.h"
@@ -173,4 +174,73 @@ SCENARIO(SecondLoadAfterUnloadWorks) {
   REQUIRE(second.startWithDrawing());
   CHECK(second.tipWindow() != nullptr);
   CHECK(sim::win::classRegistered("VISTREL"));
+}
+
+// The messages the tip window gets over a whole session: creation, the hide
+// message of each counted movement and button, the posted hover timer, and
+// destruction. The substitute's tests hold the same table.
+SCENARIO(TipWindowMessagesOverASession) {
+  Editor editor;
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  REQUIRE(editor.startWithDrawing());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  UINT hide = hideMessage();
+  struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;
+    bool operator==(const Seen& o) const {
+      return message == o.message && wParam == o.wParam && lParam == o.lParam && posted == o.posted;
+    }
+  };
+  struct Step {
+    const char* name;
+    void (*act)(Editor&);
+    std::vector<Seen> expected;
+  };
+  const Step steps[] = {
+      {"start",
+       [](Editor&) {},
+       {{WM_NCCREATE, 0, 0, false},
+        {WM_NCCALCSIZE, 0, 0, false},
+        {WM_CREATE, 0, 0, false},
+        {WM_SIZE, 0, MAKELPARAM(298, 18), false},
+        {WM_MOVE, 0, MAKELPARAM(1, 1), false}}},
+      {"first move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(300, 300)); }, {{hide, 1, 500, false}}},
+      {"counted move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(340, 330)); }, {{hide, 1, 500, false}}},
+      {"rest", [](Editor&) { sim::win::advance(700); }, {{WM_TIMER, kHoverTimer, 0, true}}},
+      {"click",
+       [](Editor&) {
+         sim::win::mouseButton(WM_LBUTTONDOWN);
+         sim::win::mouseButton(WM_LBUTTONUP);
+       },
+       {{hide, 0, 500, false}, {hide, 0, 500, false}}},
+      {"stop",
+       [](Editor& e) { e.stop(); },
+       {{hide, 0, 500, false}, {WM_DESTROY, 0, 0, false}, {WM_NCDESTROY, 0, 0, false}}},
+  };
+  bool first = true;
+  for (const Step& step : steps) {
+    if (!first) {
+      sim::win::clearDeliveries();
+      step.act(editor);
+    }
+    first = false;
+    std::vector<Seen> seen;
+    for (const auto& d : sim::win::deliveries()) {
+      if (d.hwnd != tip) continue;
+      // Creation messages carry pointers: only their order is compared.
+      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE;
+      seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
+    }
+    std::string got;
+    for (const Seen& s : seen)
+      got += " " + std::to_string(s.message) + "/" + std::to_string(s.wParam) + "/" + std::to_string(s.lParam) +
+             (s.posted ? "p" : "s");
+    CHECK_MSG(seen == step.expected, std::string(step.name) + ":" + got);
+  }
+  sim::win::recordDeliveries(false);
 }
