@@ -832,10 +832,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   linkNew(raw, hwnd);
   acquire(Res::Window);
   CREATESTRUCTA cs{param, instance, menu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
-  // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no window.
+  // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no
+  // window; the half-made one hears only WM_NCDESTROY.
   if (!deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) ||
       deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
-    if (find(hwnd)) DestroyWindow(hwnd);
+    if (Window* half = find(hwnd)) {
+      half->dying = true;
+      finishDestroy(hwnd);
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!find(hwnd)) return nullptr;
