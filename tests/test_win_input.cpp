@@ -312,10 +312,9 @@ TEST_F(InputTest, TheBorderGetsNonClientMessagesWithTheHitTestCode) {
   EXPECT_EQ(hookLog.mouse[0].wHitTestCode, UINT(HTBORDER));
   EXPECT_EQ(hookLog.mouse[0].hwnd, w);
   EXPECT_EQ(hookLog.mouse[2].wHitTestCode, UINT(HTCLIENT));
-  // Outside every window: the hook is told, with no window.
+  // Outside every window of the thread its hooks see nothing (as under Wine).
   sim::win::mouseMove(POINT{5000, 5000});
-  EXPECT_EQ(hookLog.mouse.back().hwnd, nullptr);
-  EXPECT_EQ(hookLog.mouse.back().wHitTestCode, UINT(HTNOWHERE));
+  EXPECT_EQ(hookLog.mouse.size(), 3u);
 }
 
 // The editor's windows with a topmost child of the main window over the
