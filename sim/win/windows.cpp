@@ -832,7 +832,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   linkNew(raw, hwnd);
   acquire(Res::Window);
   CREATESTRUCTA cs{param, instance, menu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
-  // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no window.
+  // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no
+  // window; the half-made one hears only WM_NCDESTROY.
   bool accepted = deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) != 0;
   if (accepted && find(hwnd)) {
     // The frame is measured between the two, as on Windows.
@@ -840,7 +841,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     deliver(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame), false);
   }
   if (!accepted || deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
-    if (find(hwnd)) DestroyWindow(hwnd);
+    if (Window* half = find(hwnd)) {
+      half->dying = true;
+      finishDestroy(hwnd);
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!find(hwnd)) return nullptr;

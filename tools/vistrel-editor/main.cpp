@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sim/editor/editor.h"
+#include "sim/win/font_metrics.h"
 #include "sim/world.h"
 
 namespace {
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
   }
 
   sim::reset();
+  // The editor measures text with the installed fonts, never a stand-in.
+  if (!sim::win::useRealFontMetrics()) {
+    std::cerr << "vistrel-editor: no usable font: fontconfig finds no scalable face for Arial\n";
+    return 2;
+  }
   std::string error;
   auto module = sim::editor::ArxModule::load(modulePath, &error);
   if (!module) {
