@@ -2,6 +2,7 @@
 // scenarios (tools/wine-scenarios): the same checks, run on the substitute.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host/win32.h"
 #include "sim/editor/editor.h"
 #include "sim/win/control.h"
+#include "sim/win/font_metrics.h"
 #include "sim/world.h"
 #include "support/module_fixture.h"
 
@@ -132,6 +134,32 @@ TEST_F(WineParity, WindowTimerRepeatsUntilKilled) {
     if (d.hwnd == drawing && d.message == WM_TIMER) ++fired;
   EXPECT_EQ(fired, 4u);
   sim::win::recordDeliveries(false);
+}
+
+// Arial (Liberation Sans) measured by the real GDI under Wine: the line
+// height and the width of one line, by em height and weight.
+struct Measured {
+  LONG height;
+  LONG weight;
+  LONG lineHeight;
+  LONG width;  // of "Hello, world! W"
+};
+const Measured kWineArial[] = {
+    {-11, FW_NORMAL, 12, 72}, {-12, FW_NORMAL, 14, 82}, {-13, FW_NORMAL, 15, 87},  {-14, FW_NORMAL, 16, 95},
+    {-16, FW_NORMAL, 17, 108}, {-18, FW_NORMAL, 20, 121}, {-20, FW_NORMAL, 22, 134}, {-24, FW_NORMAL, 27, 160},
+    {-11, FW_BOLD, 12, 80},    {-13, FW_BOLD, 15, 95},    {-16, FW_BOLD, 17, 113},   {-24, FW_BOLD, 27, 176},
+};
+
+TEST(WineParityText, ArialIsMeasuredAsTheRealGdiMeasuresIt) {
+  for (const Measured& m : kWineArial) {
+    LOGFONTA lf{};
+    lf.lfHeight = m.height;
+    lf.lfWeight = m.weight;
+    std::strcpy(lf.lfFaceName, "Arial");
+    SIZE s = sim::win::realMetric(lf, "Hello, world! W");
+    EXPECT_EQ(s.cy, m.lineHeight) << m.height << " " << m.weight;
+    EXPECT_EQ(s.cx, m.width) << m.height << " " << m.weight;
+  }
 }
 
 // The module against the same real input: a movement beyond the editor's

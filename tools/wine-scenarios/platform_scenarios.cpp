@@ -268,3 +268,40 @@ SCENARIO(PlatformSnapshotOfTheMainWindowIsAPng) {
   CHECK(be32(20) == r.bottom - r.top);
   if (!keep) DeleteFileA(path.c_str());
 }
+
+// Arial measured by the real GDI with DrawTextA, as the tip measures its
+// text; the substitute's tests hold the same table.
+SCENARIO(PlatformArialMeasurementsOfDrawText) {
+  struct Measured {
+    LONG height;
+    LONG weight;
+    LONG lineHeight;
+    LONG width;  // of "Hello, world! W"
+  };
+  const Measured table[] = {
+      {-11, FW_NORMAL, 12, 72}, {-12, FW_NORMAL, 14, 82}, {-13, FW_NORMAL, 15, 87},  {-14, FW_NORMAL, 16, 95},
+      {-16, FW_NORMAL, 17, 108}, {-18, FW_NORMAL, 20, 121}, {-20, FW_NORMAL, 22, 134}, {-24, FW_NORMAL, 27, 160},
+      {-11, FW_BOLD, 12, 80},    {-13, FW_BOLD, 15, 95},    {-16, FW_BOLD, 17, 113},   {-24, FW_BOLD, 27, 176},
+  };
+  HDC dc = GetDC(nullptr);
+  REQUIRE(dc != nullptr);
+  for (const Measured& m : table) {
+    LOGFONTA lf{};
+    lf.lfHeight = m.height;
+    lf.lfWeight = m.weight;
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, "Hello, world! W", -1, &r, DT_CALCRECT | DT_NOPREFIX);
+    RECT two{0, 0, 0, 0};
+    DrawTextA(dc, "Hello, world! W\nHi", -1, &two, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    std::string what = std::to_string(m.height) + "/" + std::to_string(m.weight) + ": " + std::to_string(r.right) +
+                       " x " + std::to_string(r.bottom);
+    CHECK_MSG(r.bottom == m.lineHeight && r.right == m.width, what);
+    CHECK_MSG(two.bottom == 2 * m.lineHeight && two.right == m.width, what);
+  }
+  ReleaseDC(nullptr, dc);
+}
