@@ -253,3 +253,14 @@ TEST_F(WineParityModule, TipWindowMessagesOverASession) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WineParity, TooltipTextColourAndDoubleClickWidth) {
+  EXPECT_EQ(GetSysColor(COLOR_INFOTEXT), RGB(0, 0, 0));
+  EXPECT_NE(GetSysColorBrush(COLOR_INFOBK), nullptr);
+  EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
+  EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 4);
+}
+
+}  // namespace

@@ -305,3 +305,14 @@ SCENARIO(PlatformArialMeasurementsOfDrawText) {
   }
   ReleaseDC(nullptr, dc);
 }
+
+// The system values the module reads: the tooltip text colour it paints
+// with and the double-click width that counts a movement. (The tooltip
+// background is the user's choice: Wine's is white, Windows' light yellow.)
+SCENARIO(PlatformTooltipTextColourAndDoubleClickWidth) {
+  Editor editor;
+  CHECK(GetSysColor(COLOR_INFOTEXT) == RGB(0, 0, 0));
+  CHECK(GetSysColorBrush(COLOR_INFOBK) != nullptr);
+  CHECK(GetSystemMetrics(SM_CXDOUBLECLK) == 4);
+  CHECK(GetSystemMetrics(SM_CYDOUBLECLK) == 4);
+}

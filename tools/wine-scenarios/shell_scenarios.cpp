@@ -49,6 +49,8 @@ SCENARIO(TipWindowIsCreatedHiddenAsAChildOfTheMainWindow) {
   WNDCLASSA wc;
   REQUIRE(GetClassInfoA(GetModuleHandleA(nullptr), "VISTREL", &wc));
   CHECK(wc.lpfnWndProc != nullptr);
+  CHECK(wc.hbrBackground == GetSysColorBrush(COLOR_INFOBK));
+  CHECK(wc.hCursor == nullptr && wc.hIcon == nullptr);
   CHECK((wc.style & CS_SAVEBITS) != 0);
   CHECK(scenario::text(tip).empty());
   // The editor's drawing window keeps the keyboard focus.
