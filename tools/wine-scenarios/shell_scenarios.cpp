@@ -161,7 +161,9 @@ SCENARIO(TeardownLeavesNoWindowHookOrTimerBehind) {
   sim::win::keyUp(VK_CONTROL);
   sim::win::advance(800);
   CHECK(deliveredTo(tip, WM_TIMER).empty());
-  CHECK(deliveredTo(nullptr, WM_TIMER).size() <= 100);  // the process is alive and pumping
+  // Input goes on reaching the editor's windows, past any hook of the module.
+  CHECK(!deliveredTo(editor.drawingWindow(), WM_MOUSEMOVE).empty());
+  CHECK(!deliveredTo(editor.drawingWindow(), WM_LBUTTONDOWN).empty());
   sim::win::recordDeliveries(false);
 }
 
