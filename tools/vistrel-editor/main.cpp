@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sim/editor/editor.h"
+#include "sim/editor/storage.h"
 #include "sim/win/font_metrics.h"
 #include "sim/world.h"
 
@@ -32,15 +33,20 @@ std::string defaultModulePath(const char* argv0) {
 }
 
 void usage(std::ostream& os) {
-  os << "usage: vistrel-editor [--module PATH]\n"
+  os << "usage: vistrel-editor [--module PATH] [--registry FILE.reg] [--config FILE]\n"
         "  Loads the Vistrel module into the substitute drawing editor and\n"
-        "  prints what the editor's command line shows.\n";
+        "  prints what the editor's command line shows.\n"
+        "  --registry FILE.reg  the registry, loaded at start and saved at exit\n"
+        "                       (default: " << sim::editor::defaultStoragePaths().registry << ")\n"
+        "  --config FILE        the editor's configuration, key=value lines, read only\n"
+        "                       (default: " << sim::editor::defaultStoragePaths().config << ")\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string modulePath = defaultModulePath(argv[0]);
+  sim::editor::StoragePaths storage = sim::editor::defaultStoragePaths();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -51,6 +57,11 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--module" && i + 1 < argc) {
       modulePath = argv[++i];
+    } else if (a == "--registry" && i + 1 < argc) {
+      storage.registry = argv[++i];
+    } else if (a == "--config" && i + 1 < argc) {
+      storage.config = argv[++i];
+      storage.configGiven = true;
     } else {
       std::cerr << "vistrel-editor: unknown argument '" << a << "'\n";
       usage(std::cerr);
@@ -65,6 +76,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
+  if (!sim::editor::loadStorage(storage, &error)) {
+    std::cerr << "vistrel-editor: " << error << "\n";
+    return 2;
+  }
   auto module = sim::editor::ArxModule::load(modulePath, &error);
   if (!module) {
     std::cerr << "vistrel-editor: " << error << "\n";
@@ -80,6 +95,10 @@ int main(int argc, char** argv) {
     module->send(AcRx::kUnloadAppMsg);
   }
   module.reset();
+  if (!sim::editor::saveStorage(storage, &error)) {
+    std::cerr << "vistrel-editor: " << error << "\n";
+    status = 1;
+  }
   std::cout << sim::editor::transcript();
   if (!sim::editor::transcript().empty() && sim::editor::transcript().back() != '\n') std::cout << "\n";
   return status;
