@@ -312,10 +312,10 @@ TEST_F(InputTest, TheBorderGetsNonClientMessagesWithTheHitTestCode) {
   EXPECT_EQ(hookLog.mouse[0].wHitTestCode, UINT(HTBORDER));
   EXPECT_EQ(hookLog.mouse[0].hwnd, w);
   EXPECT_EQ(hookLog.mouse[2].wHitTestCode, UINT(HTCLIENT));
-  // Outside every window: the hook is told, with no window.
+  // Outside this thread's windows the input is another thread's: unseen.
   sim::win::mouseMove(POINT{5000, 5000});
-  EXPECT_EQ(hookLog.mouse.back().hwnd, nullptr);
-  EXPECT_EQ(hookLog.mouse.back().wHitTestCode, UINT(HTNOWHERE));
+  EXPECT_EQ(hookLog.mouse.size(), 3u);
+  EXPECT_EQ(got.size(), 3u);
 }
 
 // The editor's windows with a topmost child of the main window over the
