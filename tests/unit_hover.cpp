@@ -6,28 +6,34 @@
 
 #include "hover/hover.h"
 #include "hover/tip_window.h"
-#include "resources/texts.h"
-#include "shell/lifecycle.h"
 #include "shell/state.h"
 #include "sim/win/control.h"
 #include "sim/world.h"
 
 namespace {
 
+// The hooks and the tip window as start-up makes them, without the rest of
+// start-up.
 class ShownTip : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
     initModule();
-    ASSERT_TRUE(onInitApp());
-    onLoadDrawing();
-    ASSERT_TRUE(theTipWindow && theTipWindow->window);
+    theTipWindow = new TipWindow(hostMainWindow);
+    ASSERT_TRUE(theTipWindow->window);
+    mouseHookHandle = SetWindowsHookExA(WH_MOUSE, mouseHookProc, nullptr, GetCurrentThreadId());
+    keyboardHookHandle = SetWindowsHookExA(WH_KEYBOARD, keyboardHookProc, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(mouseHookHandle && keyboardHookHandle);
+    drawingActive = 1;
     sim::win::recordDeliveries(true);
   }
   void TearDown() override {
-    onUnloadDrawing();
-    onUnloadApp();
-    clearStringSlots();
+    drawingActive = 0;
+    UnhookWindowsHookEx(mouseHookHandle);
+    UnhookWindowsHookEx(keyboardHookHandle);
+    mouseHookHandle = keyboardHookHandle = nullptr;
+    delete theTipWindow;
+    theTipWindow = nullptr;
     EXPECT_TRUE(sim::balanced()) << sim::accountReport();
     sim::reset();
   }
