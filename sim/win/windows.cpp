@@ -457,7 +457,7 @@ void deliverMouse(UINT clientMessage, POINT screen) {
   // Outside this thread's windows the input belongs to another thread's
   // window (the desktop's at least): this thread's hooks never see it.
   if (!w) return;
-  bool client = w && inClient(w, screen);
+  bool client = inClient(w, screen);
   UINT message = clientMessage;
   UINT hit = client ? HTCLIENT : HTBORDER;
   if (!client) message = clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
@@ -1134,6 +1134,9 @@ BOOL WINAPI GetCursorPos(LPPOINT pt) {
 }
 
 BOOL WINAPI SetCursorPos(int x, int y) {
+  // Moving the cursor is a mouse movement: the hooks and the window under
+  // the cursor see it, as real input.
+  if (st().cursor.x != x || st().cursor.y != y) mouseMove(POINT{x, y});
   st().cursor = POINT{x, y};
   return TRUE;
 }
