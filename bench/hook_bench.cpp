@@ -2,6 +2,7 @@
 // timed through the thread's hook chain against a bare hook that does
 // nothing but call CallNextHookEx. Prints the ratio of the two medians.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -70,6 +71,8 @@ BENCHMARK(BM_ModuleHook)->Repetitions(7)->ReportAggregatesOnly(true);
 // Shows the usual table and keeps the medians for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.aggregate_name == "median") medians[r.run_name.function_name] = r.GetAdjustedRealTime();
