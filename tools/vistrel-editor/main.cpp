@@ -13,7 +13,9 @@
 
 #include "sim/editor/editor.h"
 #include "sim/editor/storage.h"
+#if !defined(_WIN32)
 #include "sim/win/font_metrics.h"
+#endif
 #include "sim/world.h"
 
 namespace {
@@ -70,11 +72,14 @@ int main(int argc, char** argv) {
   }
 
   sim::reset();
-  // The editor measures text with the installed fonts, never a stand-in.
+#if !defined(_WIN32)
+  // The editor measures text with the installed fonts, never a stand-in
+  // (on Windows the real GDI measures).
   if (!sim::win::useRealFontMetrics()) {
     std::cerr << "vistrel-editor: no usable font: fontconfig finds no scalable face for Arial\n";
     return 2;
   }
+#endif
   std::string error;
   if (!sim::editor::loadStorage(storage, &error)) {
     std::cerr << "vistrel-editor: " << error << "\n";
