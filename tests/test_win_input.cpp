@@ -312,9 +312,10 @@ TEST_F(InputTest, TheBorderGetsNonClientMessagesWithTheHitTestCode) {
   EXPECT_EQ(hookLog.mouse[0].wHitTestCode, UINT(HTBORDER));
   EXPECT_EQ(hookLog.mouse[0].hwnd, w);
   EXPECT_EQ(hookLog.mouse[2].wHitTestCode, UINT(HTCLIENT));
-  // Outside every window of the thread its hooks see nothing (as under Wine).
+  // Outside this thread's windows the input is another thread's: unseen.
   sim::win::mouseMove(POINT{5000, 5000});
   EXPECT_EQ(hookLog.mouse.size(), 3u);
+  EXPECT_EQ(got.size(), 3u);
 }
 
 // The editor's windows with a topmost child of the main window over the

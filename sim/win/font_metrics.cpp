@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -90,7 +91,19 @@ std::string familyFor(const LOGFONTA& lf) {
 
 int gdiWeight(const LOGFONTA& lf) { return lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000); }
 
+// fontconfig's configuration, loaded on first use and given back when the
+// process ends.
+bool fontconfigReady() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  return ready;
+}
+
 bool findMatch(const LOGFONTA& lf, Match* out) {
+  if (!fontconfigReady()) return false;
   std::string family = familyFor(lf);
   auto key = std::make_tuple(lower(family), gdiWeight(lf), lf.lfItalic != 0, int(lf.lfPitchAndFamily));
   auto it = store().matches.find(key);
