@@ -2,9 +2,13 @@
 // and loading and saving them.
 #include "sim/editor/storage.h"
 
+#if defined(_WIN32)
+#include <direct.h>
+#else
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,18 +21,25 @@ namespace sim::editor {
 namespace {
 
 std::string dataHome() {
+#if defined(_WIN32)
+  // The user's roaming application data, as Windows programs keep theirs.
+  const char* appData = std::getenv("APPDATA");
+  return appData && *appData ? appData : ".";
+#endif
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
+#if !defined(_WIN32)
     const passwd* pw = getpwuid(getuid());
     home = pw ? pw->pw_dir : "/tmp";
+#endif
   }
   return std::string(home) + "/.local/share";
 }
 
 std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
+  size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
@@ -38,7 +49,12 @@ bool makeFolders(const std::string& folder, std::string* error) {
   struct stat sb;
   if (stat(folder.c_str(), &sb) == 0) return true;
   if (!makeFolders(folderOf(folder), error)) return false;
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+#if defined(_WIN32)
+  int made = _mkdir(folder.c_str());
+#else
+  int made = mkdir(folder.c_str(), 0700);
+#endif
+  if (made != 0 && errno != EEXIST) {
     if (error) *error = "cannot create the folder " + folder + ": " + std::strerror(errno);
     return false;
   }

@@ -74,7 +74,7 @@ bool hideAfterMovement(Editor& editor, WPARAM& restart, LPARAM& interval) {
 
 }  // namespace
 
-PENDING_SCENARIO(StartupWritesTheSettingsTreeAndTheDemandLoadEntries, "the registry settings") {
+SCENARIO(StartupWritesTheSettingsTreeAndTheDemandLoadEntries) {
   regRemoveModuleTrees();
   Editor editor;
   REQUIRE(editor.start());
@@ -96,7 +96,7 @@ PENDING_SCENARIO(StartupWritesTheSettingsTreeAndTheDemandLoadEntries, "the regis
         std::string("\\\\HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0"));
 }
 
-PENDING_SCENARIO(LispFunctionChangesAndStoresTheSettings, "the LISP function and the registry settings") {
+PENDING_SCENARIO(LispFunctionChangesAndStoresTheSettings, "the LISP function") {
   regRemoveModuleTrees();
   {
     Editor editor;
@@ -129,7 +129,7 @@ PENDING_SCENARIO(LispFunctionChangesAndStoresTheSettings, "the LISP function and
   CHECK(restart == 1 && interval == 750);
 }
 
-PENDING_SCENARIO(UninstallAnsweredYesRemovesBothHalvesOfTheTree, "the uninstall command") {
+SCENARIO(UninstallAnsweredYesRemovesBothHalvesOfTheTree) {
   regRemoveModuleTrees();
   Editor editor;
   REQUIRE(editor.start());
@@ -150,7 +150,7 @@ PENDING_SCENARIO(UninstallAnsweredYesRemovesBothHalvesOfTheTree, "the uninstall 
   CHECK(editor.tipWindow() != nullptr);
 }
 
-PENDING_SCENARIO(UninstallAnsweredNoKeepsTheTree, "the uninstall command") {
+SCENARIO(UninstallAnsweredNoKeepsTheTree) {
   regRemoveModuleTrees();
   Editor editor;
   REQUIRE(editor.start());
