@@ -36,8 +36,18 @@ LRESULT CALLBACK probeMouse(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(mouseProbe, code, wParam, lParam);
 }
 
+// The key states a hook procedure reads while it runs, by kind.
+struct KeyStates {
+  bool async;
+  bool thread;
+};
+std::vector<KeyStates> ctrlStatesSeen;
+
 LRESULT CALLBACK probeKeys(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) keysSeen.push_back(HookSeen{wParam, lParam, POINT{0, 0}, nullptr, 0});
+  if (code == HC_ACTION && wParam == VK_CONTROL)
+    ctrlStatesSeen.push_back(KeyStates{(GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0,
+                                       (GetKeyState(VK_CONTROL) & 0x8000) != 0});
   return CallNextHookEx(keyProbe, code, wParam, lParam);
 }
 
@@ -49,6 +59,7 @@ class WineParity : public ::testing::Test {
     drawing = sim::editor::drawingWindow();
     mouseSeen.clear();
     keysSeen.clear();
+    ctrlStatesSeen.clear();
     mouseProbe = SetWindowsHookExA(WH_MOUSE, probeMouse, nullptr, GetCurrentThreadId());
     keyProbe = SetWindowsHookExA(WH_KEYBOARD, probeKeys, nullptr, GetCurrentThreadId());
   }
@@ -121,6 +132,12 @@ TEST_F(WineParity, KeyboardHookFlagsOfControl) {
   EXPECT_EQ(bits(keysSeen[2].lParam), 3u) << "release";
   EXPECT_EQ(keysSeen[0].lParam & 0xffff, 1);
   EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  // Inside the hook the asynchronous state is already the new one; the
+  // thread's state is still the old one.
+  ASSERT_EQ(ctrlStatesSeen.size(), 3u);
+  EXPECT_TRUE(ctrlStatesSeen[0].async && !ctrlStatesSeen[0].thread) << "press";
+  EXPECT_TRUE(ctrlStatesSeen[1].async && ctrlStatesSeen[1].thread) << "repeat";
+  EXPECT_TRUE(!ctrlStatesSeen[2].async && ctrlStatesSeen[2].thread) << "release";
 }
 
 TEST_F(WineParity, WindowTimerRepeatsUntilKilled) {

@@ -98,7 +98,8 @@ struct State {
   HWND focus = nullptr;
   POINT cursor{0, 0};
   bool cursorFails = false;
-  bool keys[256] = {};
+  bool keys[256] = {};       // the thread's key state (GetKeyState)
+  bool asyncKeys[256] = {};  // the keys as they are now (GetAsyncKeyState)
   bool toggled[256] = {};
   std::map<int, int> metrics;
   UINT doubleClickTime = 500;
@@ -499,7 +500,7 @@ unsigned scanCode(int vk) {
 LPARAM keyParam(int vk, bool down, bool wasDown, unsigned repeat) {
   DWORD lp = repeat & 0xffff;
   lp |= (scanCode(vk) & 0xff) << 16;
-  if (st().keys[VK_MENU]) lp |= 1u << 29;
+  if (st().keys[VK_MENU] || (vk == VK_MENU && down)) lp |= 1u << 29;
   if (wasDown) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
   return LPARAM(lp);
@@ -510,7 +511,12 @@ bool systemKey(int vk) { return vk == VK_MENU || vk == VK_F10 || st().keys[VK_ME
 
 void deliverKey(int vk, bool down, bool wasDown, unsigned repeat) {
   LPARAM lp = keyParam(vk, down, wasDown, repeat);
-  if (runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0) return;
+  // The hooks run as the thread takes the key message, before its key state
+  // follows: GetKeyState still gives the old state there, GetAsyncKeyState
+  // the new one.
+  bool swallowed = runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0;
+  st().keys[vk & 0xff] = down;
+  if (swallowed) return;
   UINT message = down ? (systemKey(vk) ? WM_SYSKEYDOWN : WM_KEYDOWN) : (systemKey(vk) ? WM_SYSKEYUP : WM_KEYUP);
   if (st().focus) deliver(st().focus, message, WPARAM(vk), lp, false);
 }
@@ -636,6 +642,7 @@ void mouseButton(UINT message) {
            : (down == WM_RBUTTONDOWN || down == WM_RBUTTONUP) ? VK_RBUTTON
                                                               : VK_MBUTTON;
   st().keys[vk] = isDown || isDouble;
+  st().asyncKeys[vk] = st().keys[vk];
   UINT deliverAs = message;
   if (isDown) {
     // A second press of the same button on the same window, soon enough and
@@ -662,7 +669,7 @@ void keyDown(int vk, bool autoRepeat) {
   bool was = st().keys[vk & 0xff];
   (void)autoRepeat;  // a repeat is a press of a key that is already down
   if (!was) st().toggled[vk & 0xff] = !st().toggled[vk & 0xff];
-  st().keys[vk & 0xff] = true;
+  st().asyncKeys[vk & 0xff] = true;
   deliverKey(vk, true, was, 1);
 }
 
@@ -676,8 +683,8 @@ void keyRepeat(int vk, unsigned count) {
 }
 
 void keyUp(int vk) {
+  st().asyncKeys[vk & 0xff] = false;
   deliverKey(vk, false, true, 1);
-  st().keys[vk & 0xff] = false;
 }
 
 std::string windowClass(HWND hwnd) {
@@ -1308,7 +1315,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
 
 HWND WINAPI GetFocus(void) { return st().focus; }
 
-SHORT WINAPI GetAsyncKeyState(int vk) { return st().keys[vk & 0xff] ? SHORT(0x8000) : 0; }
+SHORT WINAPI GetAsyncKeyState(int vk) { return st().asyncKeys[vk & 0xff] ? SHORT(0x8000) : 0; }
 SHORT WINAPI GetKeyState(int vk) {
   int i = vk & 0xff;
   return SHORT((st().keys[i] ? 0xFF80 : 0) | (st().toggled[i] ? 1 : 0));

@@ -38,8 +38,18 @@ LRESULT CALLBACK probeMouse(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(mouseProbe, code, wParam, lParam);
 }
 
+// The key states a hook procedure reads while it runs, by kind.
+struct KeyStates {
+  bool async;
+  bool thread;
+};
+std::vector<KeyStates> ctrlStatesSeen;
+
 LRESULT CALLBACK probeKeys(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) keysSeen.push_back(HookSeen{wParam, lParam, POINT{0, 0}, nullptr, 0});
+  if (code == HC_ACTION && wParam == VK_CONTROL)
+    ctrlStatesSeen.push_back(KeyStates{(GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0,
+                                       (GetKeyState(VK_CONTROL) & 0x8000) != 0});
   return CallNextHookEx(keyProbe, code, wParam, lParam);
 }
 
@@ -48,6 +58,7 @@ struct Probes {
   Probes() {
     mouseSeen.clear();
     keysSeen.clear();
+    ctrlStatesSeen.clear();
     mouseProbe = SetWindowsHookExA(WH_MOUSE, probeMouse, nullptr, GetCurrentThreadId());
     keyProbe = SetWindowsHookExA(WH_KEYBOARD, probeKeys, nullptr, GetCurrentThreadId());
   }
@@ -141,6 +152,12 @@ SCENARIO(PlatformKeyboardHookFlagsOfControl) {
   CHECK_MSG(bits(ctrl[2].lParam) == 3, "release");
   CHECK((ctrl[0].lParam & 0xffff) == 1);
   CHECK((GetKeyState(VK_CONTROL) & 0x8000) == 0);
+  // Inside the hook the asynchronous state is already the new one; the
+  // thread's state is still the old one.
+  REQUIRE(ctrlStatesSeen.size() == 3);
+  CHECK_MSG(ctrlStatesSeen[0].async && !ctrlStatesSeen[0].thread, "press");
+  CHECK_MSG(ctrlStatesSeen[1].async && ctrlStatesSeen[1].thread, "repeat");
+  CHECK_MSG(!ctrlStatesSeen[2].async && ctrlStatesSeen[2].thread, "release");
 }
 
 SCENARIO(PlatformWindowTimerRepeatsUntilKilled) {
