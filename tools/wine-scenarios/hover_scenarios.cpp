@@ -10,6 +10,7 @@
 #include "sim/editor/editor.h"
 #include "sim/editor/view.h"
 #include "sim/win/control.h"
+#include "sim/winreal/capture.h"
 #include "tools/wine-scenarios/hover_expectations.h"
 #include "tools/wine-scenarios/scenario.h"
 
@@ -147,4 +148,36 @@ SCENARIO(CtrlOverABlockReferenceShowsTheNestedEntity) {
   expectTip(check, editor, cursor, hx::kNestedTip, hx::kNestedTipWidth, hx::kNestedTipHeight);
   sim::win::keyUp(VK_CONTROL);
   expectTip(check, editor, cursor, hx::kInsertTip, hx::kInsertTipWidth, hx::kInsertTipHeight);
+}
+
+// The tip is painted on the screen: its border, and dark text on its
+// background; the picture of the main window shows it.
+SCENARIO(TheShownTipIsPaintedOnTheScreen) {
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  lineDrawing();
+  restOn(hx::kLineRestX, hx::kLineRestY);
+  Shown s = tipOf(editor);
+  REQUIRE(s.visible);
+  sim::win::advance(100);  // the paint
+  HDC screen = GetDC(nullptr);
+  REQUIRE(screen != nullptr);
+  COLORREF border = GetPixel(screen, s.rect.left, (s.rect.top + s.rect.bottom) / 2);
+  int dark = 0, background = 0;
+  COLORREF back = GetSysColor(COLOR_INFOBK);
+  for (LONG y = s.rect.top + 2; y < s.rect.bottom - 2; ++y)
+    for (LONG x = s.rect.left + 2; x < s.rect.right - 2; ++x) {
+      COLORREF c = GetPixel(screen, x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+      if (c == back) ++background;
+    }
+  ReleaseDC(nullptr, screen);
+  CHECK_MSG(border == GetSysColor(COLOR_WINDOWFRAME), std::to_string(border));
+  LONG area = (s.rect.right - s.rect.left - 4) * (s.rect.bottom - s.rect.top - 4);
+  CHECK_MSG(dark > 100 && dark < area / 2, std::to_string(dark) + " dark of " + std::to_string(area));
+  CHECK_MSG(background > area / 2, std::to_string(background) + " background of " + std::to_string(area));
+  if (!pictureDir().empty()) {
+    std::string error;
+    CHECK_MSG(sim::win::captureWindowToPng(editor.mainWindow(), pictureDir() + "\\tip-over-line.png", &error), error);
+  }
 }
