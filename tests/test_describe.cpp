@@ -379,3 +379,25 @@ TEST_F(Describe, BusyEditorGetsNoHoverDescription) {
   sim::editor::setBusy(false);
   EXPECT_EQ(hoverAt(1, 0), "LINE: Layer 0, ByLayer, Color ByLayer\n  Length: 10.0000  Angle: 0");
 }
+
+using DescribeDeathTest = Describe;
+
+// A vertex list holding an object of another class whose close then fails:
+// the editor's fatal-error routine ends the run.
+TEST_F(DescribeDeathTest, FailedCloseOfAWrongClassVertexAborts) {
+  Polyline2dSpec s;
+  s.vertices = {{{-4, 0, 0}, 0, 1, 1}, {{4, 0, 0}, 0, 1, 1}};
+  AcDbObjectId poly = add2dPolyline(props(), s);
+  appendVertexObject(poly, addLine(props(), {9, 9, 0}, {9, 8, 0}));
+  testing_drawing::aimAt(0, 0);
+  // Without the fault the wrong object is closed and passed over.
+  EXPECT_EQ(peekAt(0, 0),
+            "POLYLINE: Layer 0, ByLayer, Color ByLayer\n  Length: 8.0000\n  Open, 2 Segments  Constant width (1.0000)");
+  // The two vertices close first; the third close is the line's.
+  EXPECT_EXIT(
+      {
+        sim::failAt("AcDbObject::close", 3);
+        sim::editor::runCommand("Peek");
+      },
+      ::testing::ExitedWithCode(sim::editor::kAbortExitStatus), "acrx_abort: Failed AcDbObject::close\\(\\)");
+}
