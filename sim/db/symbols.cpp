@@ -193,23 +193,23 @@ void makeStandard(Standard& s) {
 }
 }  // namespace
 
-AcDbObjectId addLayer(const LayerSpec& spec) {
+AcDbObjectId addLayer(const LayerData& data) {
   auto* r = new LayerRecord;
-  r->mColor = spec.color;
-  r->mOff = spec.off;
-  r->mFrozen = spec.frozen;
-  r->mLocked = spec.locked;
-  AcDbObjectId lt = linetypeId(spec.linetype.empty() ? "CONTINUOUS" : spec.linetype);
-  if (lt.isNull()) lt = addLinetype(spec.linetype);
+  r->mColor = data.color;
+  r->mOff = data.off;
+  r->mFrozen = data.frozen;
+  r->mLocked = data.locked;
+  AcDbObjectId lt = linetypeId(data.linetype.empty() ? "CONTINUOUS" : data.linetype);
+  if (lt.isNull()) lt = addLinetype(data.linetype);
   r->mLinetype = lt;
-  return addRecord<LayerTableObject>(standard().layers, r, spec.name, spec.handle);
+  return addRecord<LayerTableObject>(standard().layers, r, data.name, data.handle);
 }
 
 AcDbObjectId addLayer(const std::string& name, short color) {
-  LayerSpec spec;
-  spec.name = name;
-  spec.color = color;
-  return addLayer(spec);
+  LayerData data;
+  data.name = name;
+  data.color = color;
+  return addLayer(data);
 }
 
 AcDbObjectId addLinetype(const std::string& name, const std::string& description, const std::vector<double>& dashes,
