@@ -210,18 +210,18 @@ TEST_F(DescribeUnit, FailedCloseAfterAWrongClassIsFatal) {
 }
 
 TEST_F(DescribeUnit, PolylinesWithoutVertices) {
-  LwPolylineData open, closed;
+  LwPolylineSpec open, closed;
   closed.closed = true;
   EXPECT_EQ(details(addLwPolyline(EntityProps(), open), describeCurve), "  Length: 0.0000\n  Open, 0 Segments");
   EXPECT_EQ(details(addLwPolyline(EntityProps(), closed), describeCurve), "  Length: 0.0000\n  Closed, 0 Segments");
-  EXPECT_EQ(details(add2dPolyline(EntityProps(), Polyline2dData()), describeCurve),
+  EXPECT_EQ(details(add2dPolyline(EntityProps(), Polyline2dSpec()), describeCurve),
             "  Length: 0.0000\n  Open, 0 Segments");
   EXPECT_TRUE(sim::balanced()) << sim::accountReport();
 }
 
 TEST_F(DescribeUnit, TwoDimensionalPolylineVertexWalk) {
   auto make = [](std::vector<double> widths, bool closed) {
-    Polyline2dData s;
+    Polyline2dSpec s;
     s.closed = closed;
     for (size_t i = 0; i < widths.size(); ++i)
       s.vertices.push_back(Vertex2d{{double(i), 0, 0}, 0, widths[i], widths[i]});

@@ -143,7 +143,7 @@ HOSTAPI AcDbObjectId idOfName(const ads_name name);
 
 // ---- symbol tables ----------------------------------------------------------------
 
-struct LayerData {
+struct LayerSpec {
   std::string name;
   short color = 7;
   std::string linetype = "CONTINUOUS";
@@ -152,7 +152,7 @@ struct LayerData {
   bool locked = false;
   uint64_t handle = 0;
 };
-HOSTAPI AcDbObjectId addLayer(const LayerData& data);
+HOSTAPI AcDbObjectId addLayer(const LayerSpec& spec);
 HOSTAPI AcDbObjectId addLayer(const std::string& name, short color = 7);
 HOSTAPI AcDbObjectId addLinetype(const std::string& name, const std::string& description = "",
                                  const std::vector<double>& dashes = {}, uint64_t handle = 0);

@@ -27,7 +27,7 @@ HOSTAPI AcDbObjectId addEllipse(const EntityProps& props, const AcGePoint3d& cen
 // A NURBS curve: control points with knots (clamped uniform ones are made
 // when none are given) and optional weights; or fit points alone, taken as
 // the polygon through them.
-struct SplineData {
+struct SplineSpec {
   int degree = 3;
   std::vector<AcGePoint3d> controlPoints;
   std::vector<double> knots;
@@ -36,7 +36,7 @@ struct SplineData {
   bool closed = false;
   bool periodic = false;
 };
-HOSTAPI AcDbObjectId addSpline(const EntityProps& props, const SplineData& data);
+HOSTAPI AcDbObjectId addSpline(const EntityProps& props, const SplineSpec& spec);
 
 // The light-weight polyline; vertices in its object coordinate system.
 struct LwVertex {
@@ -46,7 +46,7 @@ struct LwVertex {
   double startWidth = 0;
   double endWidth = 0;
 };
-struct LwPolylineData {
+struct LwPolylineSpec {
   std::vector<LwVertex> vertices;
   bool closed = false;
   double constantWidth = -1;  // 0 or more: every vertex gets this width
@@ -54,7 +54,7 @@ struct LwPolylineData {
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   double thickness = 0;
 };
-HOSTAPI AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineData& data);
+HOSTAPI AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineSpec& spec);
 
 // The 2D polyline; vertex positions in its object coordinate system (their
 // z is ignored: the elevation holds for all). Every vertex becomes an
@@ -67,7 +67,7 @@ struct Vertex2d {
   AcDb::Vertex2dType type = AcDb::k2dVertex;
   uint64_t handle = 0;
 };
-struct Polyline2dData {
+struct Polyline2dSpec {
   std::vector<Vertex2d> vertices;
   bool closed = false;
   AcDb::Poly2dType type = AcDb::k2dSimplePoly;
@@ -77,19 +77,19 @@ struct Polyline2dData {
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   double thickness = 0;
 };
-HOSTAPI AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dData& data);
+HOSTAPI AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dSpec& spec);
 
 struct Vertex3d {
   AcGePoint3d position;
   AcDb::Vertex3dType type = AcDb::k3dSimpleVertex;
   uint64_t handle = 0;
 };
-struct Polyline3dData {
+struct Polyline3dSpec {
   std::vector<Vertex3d> vertices;
   bool closed = false;
   AcDb::Poly3dType type = AcDb::k3dSimplePoly;
 };
-HOSTAPI AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dData& data);
+HOSTAPI AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dSpec& spec);
 
 // The vertex objects of a 2D or 3D polyline, erased ones included.
 HOSTAPI std::vector<AcDbObjectId> verticesOf(AcDbObjectId polyline);

@@ -70,20 +70,20 @@ class LwPolyline : public CurveBase<AcDbPolyline> {
 
 }  // namespace
 
-AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineData& data) {
-  if (data.normal.length() < 1e-12) return AcDbObjectId();
+AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineSpec& spec) {
+  if (spec.normal.length() < 1e-12) return AcDbObjectId();
   auto* p = new LwPolyline;
-  for (const LwVertex& v : data.vertices) {
+  for (const LwVertex& v : spec.vertices) {
     p->mPath.push_back(PathVertex{v.x, v.y, v.bulge});
-    if (data.constantWidth >= 0)
-      p->mWidths.emplace_back(data.constantWidth, data.constantWidth);
+    if (spec.constantWidth >= 0)
+      p->mWidths.emplace_back(spec.constantWidth, spec.constantWidth);
     else
       p->mWidths.emplace_back(v.startWidth, v.endWidth);
   }
-  p->mClosed = data.closed;
-  p->mElevation = data.elevation;
-  p->mNormal = data.normal.normal();
-  p->mThickness = data.thickness;
+  p->mClosed = spec.closed;
+  p->mElevation = spec.elevation;
+  p->mNormal = spec.normal.normal();
+  p->mThickness = spec.thickness;
   return addEntity(p, props);
 }
 

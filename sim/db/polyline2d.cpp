@@ -88,22 +88,22 @@ class Polyline2d : public CurveBase<AcDb2dPolyline>, public VertexOwner {
 
 }  // namespace
 
-AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dData& data) {
-  if (data.normal.length() < 1e-12) return AcDbObjectId();
+AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dSpec& spec) {
+  if (spec.normal.length() < 1e-12) return AcDbObjectId();
   auto* p = new Polyline2d;
-  p->mType = data.type;
-  p->mDefaultStart = data.defaultStartWidth;
-  p->mDefaultEnd = data.defaultEndWidth;
-  p->mElevation = data.elevation;
-  p->mNormal = data.normal.normal();
-  p->mThickness = data.thickness;
-  p->mClosed = data.closed;
+  p->mType = spec.type;
+  p->mDefaultStart = spec.defaultStartWidth;
+  p->mDefaultEnd = spec.defaultEndWidth;
+  p->mElevation = spec.elevation;
+  p->mNormal = spec.normal.normal();
+  p->mThickness = spec.thickness;
+  p->mClosed = spec.closed;
   // The vertices first, so that the polyline's extents see them; they join
   // the drawing's table under the polyline, not a block.
   std::vector<Vertex2dObject*> made;
-  for (const Vertex2d& v : data.vertices) {
+  for (const Vertex2d& v : spec.vertices) {
     auto* o = new Vertex2dObject;
-    o->mPosition = AcGePoint3d(v.position.x, v.position.y, data.elevation);
+    o->mPosition = AcGePoint3d(v.position.x, v.position.y, spec.elevation);
     o->mBulge = v.bulge;
     o->mStartWidth = v.startWidth;
     o->mEndWidth = v.endWidth;
@@ -116,7 +116,7 @@ AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dData& data)
   bool ok = true;
   for (size_t i = 0; i < made.size(); ++i) {
     made[i]->mColor = uint16_t(props.color);
-    AcDbObjectId vid = ok ? addObject(made[i], AcDbObjectId(), data.vertices[i].handle) : AcDbObjectId();
+    AcDbObjectId vid = ok ? addObject(made[i], AcDbObjectId(), spec.vertices[i].handle) : AcDbObjectId();
     if (vid.isNull()) {
       if (ok) made[i] = nullptr;  // deleted by addObject
       ok = false;

@@ -96,13 +96,13 @@ class Polyline3d : public CurveBase<AcDb3dPolyline>, public VertexOwner {
 
 }  // namespace
 
-AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dData& data) {
+AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dSpec& spec) {
   auto* p = new Polyline3d;
-  p->mType = data.type;
-  p->mClosed = data.closed;
+  p->mType = spec.type;
+  p->mClosed = spec.closed;
   std::vector<AcDbObjectId> vertices;
   bool ok = true;
-  for (const Vertex3d& v : data.vertices) {
+  for (const Vertex3d& v : spec.vertices) {
     if (!ok) break;
     auto* o = new Vertex3dObject;
     o->mPosition = v.position;

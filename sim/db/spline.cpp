@@ -168,32 +168,32 @@ class Spline : public CurveBase<AcDbSpline> {
 
 }  // namespace
 
-AcDbObjectId addSpline(const EntityProps& props, const SplineData& data) {
+AcDbObjectId addSpline(const EntityProps& props, const SplineSpec& spec) {
   auto* s = new Spline;
-  s->mDegree = data.degree;
-  s->mControl = data.controlPoints;
-  s->mFit = data.fitPoints;
-  s->mClosed = data.closed;
-  s->mPeriodic = data.periodic;
-  size_t n = data.controlPoints.size();
-  bool ok = data.degree >= 1;
+  s->mDegree = spec.degree;
+  s->mControl = spec.controlPoints;
+  s->mFit = spec.fitPoints;
+  s->mClosed = spec.closed;
+  s->mPeriodic = spec.periodic;
+  size_t n = spec.controlPoints.size();
+  bool ok = spec.degree >= 1;
   if (n > 0) {
-    ok = ok && n > size_t(data.degree);
-    size_t p = size_t(std::max(data.degree, 1));
-    if (data.knots.empty()) {
+    ok = ok && n > size_t(spec.degree);
+    size_t p = size_t(std::max(spec.degree, 1));
+    if (spec.knots.empty()) {
       // Clamped and uniform.
       for (size_t i = 0; i < n + p + 1; ++i)
         s->mKnots.push_back(i <= p ? 0.0 : i >= n ? double(n - p) : double(i - p));
     } else {
-      s->mKnots = data.knots;
+      s->mKnots = spec.knots;
       ok = ok && s->mKnots.size() == n + p + 1 && std::is_sorted(s->mKnots.begin(), s->mKnots.end()) &&
            s->mKnots[n] > s->mKnots[p];
     }
-    s->mWeights = data.weights.empty() ? std::vector<double>(n, 1.0) : data.weights;
+    s->mWeights = spec.weights.empty() ? std::vector<double>(n, 1.0) : spec.weights;
     ok = ok && s->mWeights.size() == n;
     for (double w : s->mWeights) ok = ok && w > 0;
   } else {
-    ok = ok && data.fitPoints.size() >= 2;
+    ok = ok && spec.fitPoints.size() >= 2;
   }
   if (!ok) {
     delete s;

@@ -193,23 +193,23 @@ void makeStandard(Standard& s) {
 }
 }  // namespace
 
-AcDbObjectId addLayer(const LayerData& data) {
+AcDbObjectId addLayer(const LayerSpec& spec) {
   auto* r = new LayerRecord;
-  r->mColor = data.color;
-  r->mOff = data.off;
-  r->mFrozen = data.frozen;
-  r->mLocked = data.locked;
-  AcDbObjectId lt = linetypeId(data.linetype.empty() ? "CONTINUOUS" : data.linetype);
-  if (lt.isNull()) lt = addLinetype(data.linetype);
+  r->mColor = spec.color;
+  r->mOff = spec.off;
+  r->mFrozen = spec.frozen;
+  r->mLocked = spec.locked;
+  AcDbObjectId lt = linetypeId(spec.linetype.empty() ? "CONTINUOUS" : spec.linetype);
+  if (lt.isNull()) lt = addLinetype(spec.linetype);
   r->mLinetype = lt;
-  return addRecord<LayerTableObject>(standard().layers, r, data.name, data.handle);
+  return addRecord<LayerTableObject>(standard().layers, r, spec.name, spec.handle);
 }
 
 AcDbObjectId addLayer(const std::string& name, short color) {
-  LayerData data;
-  data.name = name;
-  data.color = color;
-  return addLayer(data);
+  LayerSpec spec;
+  spec.name = name;
+  spec.color = color;
+  return addLayer(spec);
 }
 
 AcDbObjectId addLinetype(const std::string& name, const std::string& description, const std::vector<double>& dashes,
