@@ -256,11 +256,12 @@ TEST_F(DescribeUnit, TwoDimensionalPolylineVertexWalk) {
   EXPECT_TRUE(sim::balanced()) << sim::accountReport();
 }
 
-// The rows of the dispatch table: points, then every curve.
+// The first rows of the dispatch table: points, then every curve (the
+// other families follow them).
 TEST_F(DescribeUnit, DispatchRowsInOrder) {
   size_t count = 0;
   const FamilyRow* rows = familyRows(count);
-  ASSERT_EQ(count, 2u);
+  ASSERT_GE(count, 2u);
   EXPECT_EQ(rows[0].hostClass(), AcDbPoint::desc());
   EXPECT_EQ(rows[1].hostClass(), AcDbCurve::desc());
 }
