@@ -454,7 +454,8 @@ UINT classStyleOf(const Window* w) { return w ? w->classStyle : 0; }
 void deliverMouse(UINT clientMessage, POINT screen) {
   HWND target = hitTest(st().topLevel, screen);
   Window* w = find(target);
-  bool client = w && inClient(w, screen);
+  if (!w) return;  // input for no window of this thread reaches none of its hooks
+  bool client = inClient(w, screen);
   UINT message = clientMessage;
   UINT hit = !w ? HTNOWHERE : client ? HTCLIENT : HTBORDER;
   if (w && !client) message = clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
@@ -1126,6 +1127,9 @@ BOOL WINAPI GetCursorPos(LPPOINT pt) {
 }
 
 BOOL WINAPI SetCursorPos(int x, int y) {
+  // Moving the cursor is a mouse movement: the hooks and the window under
+  // the cursor see it, as real input.
+  if (st().cursor.x != x || st().cursor.y != y) mouseMove(POINT{x, y});
   st().cursor = POINT{x, y};
   return TRUE;
 }
