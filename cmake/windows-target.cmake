@@ -26,6 +26,14 @@ file(GLOB VISTREL_WINREAL CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sim/winreal/*.
 add_library(vistrel_host_objects OBJECT ${VISTREL_EDITOR_HALF} ${VISTREL_WINREAL})
 target_include_directories(vistrel_host_objects PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vistrel_host_objects PUBLIC VISTREL_HOST_BUILD ${VISTREL_WIN_DEFS})
+# Boost is header-only where the editor half uses it (the R-tree behind
+# picking): the build machine's headers serve, from a folder holding only them.
+find_path(VISTREL_HOST_BOOST_DIR boost/geometry.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(VISTREL_HOST_BOOST_DIR)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-boost)
+  file(CREATE_LINK ${VISTREL_HOST_BOOST_DIR}/boost ${CMAKE_BINARY_DIR}/host-boost/boost SYMBOLIC)
+  target_include_directories(vistrel_host_objects SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/host-boost)
+endif()
 
 # vistrel-editor.exe: exports the host interface and writes its import library.
 file(GLOB VISTREL_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/vistrel-editor/*.cpp)
