@@ -1,7 +1,8 @@
 // Construction of the substitute drawing's solids, regions, raster images,
-// text and attributes, viewports and dimensions, and of the text and
-// dimension styles they use; for tests and for the DXF reader. Coordinates
-// are world coordinates unless a field says otherwise; angles are radians.
+// text, block references with attributes, external references, viewports
+// and dimensions, and of the text and dimension styles they use; for tests
+// and for the DXF reader. Coordinates are world coordinates unless a field
+// says otherwise; angles are radians.
 #pragma once
 
 #include <string>
@@ -132,17 +133,42 @@ struct AttributeDefinitionSpec {
 };
 HOSTAPI AcDbObjectId addAttributeDefinition(const EntityProps& props, const AttributeDefinitionSpec& spec);
 
-// An attribute of a block reference.
+// An attribute of a block reference, with its own layer, linetype, colour
+// and handle (the properties' block is not used).
 struct AttributeSpec {
   TextSpec text;
   std::string tag;
   int flags = 0;
+  EntityProps props;
 };
-// Attaches a new attribute to a block reference; the reference owns it and
-// a nested pick reaches it. Null id when `reference` is no block reference.
-HOSTAPI AcDbObjectId addAttribute(AcDbObjectId reference, const EntityProps& props, const AttributeSpec& spec);
-// The attributes of a block reference, in the order they were attached.
+
+// ---- block references ----------------------------------------------------------------
+
+// An insertion of a block definition (made with addBlock or addXrefBlock,
+// its entities added before the insertion) with its attributes, which the
+// reference owns and a nested pick reaches. More than one column or row
+// makes a multiple insertion, the copies spaced in the insertion's rotated
+// system.
+struct BlockReferenceSpec {
+  AcDbObjectId block;
+  AcGePoint3d position;
+  AcGeScale3d scale = AcGeScale3d::kIdentity;
+  double rotation = 0;
+  AcGeVector3d normal = AcGeVector3d::kZAxis;
+  std::vector<AttributeSpec> attributes;
+  int columns = 1;
+  int rows = 1;
+  double columnSpacing = 0;
+  double rowSpacing = 0;
+};
+HOSTAPI AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceSpec& spec);
+// The attributes of a block reference, in the order they were given.
 HOSTAPI std::vector<AcDbObjectId> attributesOf(AcDbObjectId reference);
+
+// A block definition that comes from another drawing: attached, or with
+// `overlay` overlaid. Its entities are added as for any block.
+HOSTAPI AcDbObjectId addXrefBlock(const std::string& name, const std::string& path, bool overlay = false,
+                                  const AcGePoint3d& origin = AcGePoint3d::kOrigin, uint64_t handle = 0);
 
 // ---- viewports ---------------------------------------------------------------------------
 
