@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +62,24 @@ LRESULT CALLBACK getMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     if (rs().awaited != 0 && m->message == rs().awaited) rs().arrived = true;
   }
   return CallNextHookEx(rs().getHook, code, wParam, lParam);
+}
+
+// The procedures of the editor's own windows, by window: one class may
+// serve windows with different procedures, as in the substitute.
+std::map<HWND, WNDPROC>& systemProcs() {
+  static std::map<HWND, WNDPROC>& m = *new std::map<HWND, WNDPROC>();  // outlives static destruction
+  return m;
+}
+WNDPROC creatingProc = nullptr;
+
+LRESULT CALLBACK systemWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  auto it = systemProcs().find(h);
+  WNDPROC proc = DefWindowProcA;
+  if (it != systemProcs().end()) proc = it->second;
+  else if (creatingProc) proc = systemProcs()[h] = creatingProc;  // messages of CreateWindowEx itself
+  LRESULT r = proc(h, m, w, l);
+  if (m == WM_NCDESTROY) systemProcs().erase(h);
+  return r;
 }
 
 void resetReal() {
@@ -142,7 +160,7 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   if (!GetClassInfoA(inst, className, &existing)) {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc ? proc : DefWindowProcA;
+    wc.lpfnWndProc = systemWindowProc;
     wc.hInstance = inst;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -156,8 +174,10 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
     AdjustWindowRectEx(&r, style, FALSE, 0);
     OffsetRect(&r, rect.left - r.left, rect.top - r.top);
   }
+  creatingProc = proc ? proc : DefWindowProcA;
   HWND h = CreateWindowExA(0, className, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                            nullptr, inst, nullptr);
+  creatingProc = nullptr;
   if (h && !parent) {
     rs().systemWindows.push_back(h);
     if (style & WS_VISIBLE) {
@@ -311,6 +331,20 @@ void recordDeliveries(bool on) {
 }
 const std::vector<Delivery>& deliveries() { return rs().deliveries; }
 void clearDeliveries() { rs().deliveries.clear(); }
+
+// Auto-repeat of a held key: the key pressed first when it is up, then one
+// real key-down per repeat.
+void keyRepeat(int vk, unsigned count) {
+  if (!(GetAsyncKeyState(vk) & 0x8000)) keyDown(vk);
+  for (unsigned i = 0; i < count; ++i) keyDown(vk, true);
+}
+
+void setDoubleClickTime(UINT ms) { SetDoubleClickTime(ms); }
+
+// Not known to the real system before the timer fires.
+unsigned long long timerDue(HWND, UINT_PTR) { return 0; }
+
+bool paintPending(HWND hwnd) { return IsWindow(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE); }
 
 // The module's resources are read by the real loader: nothing is cached.
 HOSTAPI void forgetModule(HMODULE) {}
