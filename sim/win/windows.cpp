@@ -544,10 +544,12 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return TRUE;
 }
 
-BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT, UINT, UINT remove) {
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   auto& q = st().queue;
   for (auto it = q.begin(); it != q.end(); ++it) {
     if (hwnd && it->hwnd != hwnd) continue;
+    // Both bounds 0 means every message.
+    if ((first || last) && (it->message < first || it->message > last)) continue;
     *msg = *it;
     if (remove & PM_REMOVE) q.erase(it);
     return TRUE;
