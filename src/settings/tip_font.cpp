@@ -39,6 +39,7 @@ void setFace(LOGFONTA& font, const std::string& face) {
   std::strncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
 }
 
+// The six stored values, each with its default when missing.
 void readFromRegistry(const RegistryKey& settings, LOGFONTA& font) {
   std::string face = settings.readString(kFaceValue);
   setFace(font, face.empty() ? kDefaultFace : face);
@@ -64,6 +65,7 @@ bool readConfig(const char* name, std::string& text) {
   return true;
 }
 
+// The six configuration entries; only a missing entry takes the default.
 void readFromConfiguration(LOGFONTA& font) {
   std::string text;
   setFace(font, readConfig(kFaceValue, text) ? text : std::string(kDefaultFace));
