@@ -37,7 +37,7 @@ std::vector<std::function<void()>>& resets() {
 const char* resName(Res r) {
   static const char* names[] = {"OpenObject", "ResbufChain", "SelectionSet", "DeviceContext",
                                 "GdiObject",  "RegistryKey", "HostText",     "Window",
-                                "Hook",       "Timer",       "DynLinkLibrary"};
+                                "Hook",       "Timer",       "DynLinkLibrary", "ObjectIterator"};
   return names[size_t(r)];
 }
 

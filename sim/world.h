@@ -25,6 +25,7 @@ enum class Res {
   Hook,
   Timer,
   DynLinkLibrary,
+  ObjectIterator,
   Count
 };
 

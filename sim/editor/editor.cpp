@@ -1,6 +1,8 @@
 // The substitute editor's windows and its module loader.
+#if !defined(_WIN32)
 #include <dlfcn.h>
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -48,12 +50,22 @@ Modules& modules() {
 
 LRESULT CALLBACK frameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
+// The main frame passes the keyboard focus on to its active view, the
+// drawing window, as the editor's class library does for frame windows.
+LRESULT CALLBACK mainFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SETFOCUS && ws().drawing && IsWindow(ws().drawing)) {
+    SetFocus(ws().drawing);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
 void ensureWindows() {
   Windows& w = ws();
   if (w.main && IsWindow(w.main)) return;
   int width = w.drawingWidth, height = w.drawingHeight + w.commandHeight;
   w.main = sim::win::createSystemWindow("AfxFrameOrView42", "AutoCAD", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        RECT{0, 0, width, height}, nullptr, frameProc);
+                                        RECT{0, 0, width, height}, nullptr, mainFrameProc);
   w.drawing = sim::win::createSystemWindow("AfxFrameOrView42s", "Drawing.dwg", WS_CHILD | WS_VISIBLE,
                                            RECT{0, 0, w.drawingWidth, w.drawingHeight}, w.main, frameProc);
   w.command = sim::win::createSystemWindow("AcadCommandLine", "", WS_CHILD | WS_VISIBLE,
@@ -94,6 +106,8 @@ void setDrawingWindowSize(int width, int height) {
 
 // ---- modules --------------------------------------------------------------
 
+// On Windows the loader is LoadLibrary (module_win.cpp).
+#if !defined(_WIN32)
 std::unique_ptr<ArxModule> ArxModule::load(const std::string& path, std::string* error) {
   struct stat sb;
   if (stat(path.c_str(), &sb) != 0) {
@@ -135,6 +149,7 @@ ArxModule::~ArxModule() {
   dlclose(mHandle);
   if (base) sim::win::forgetModule(base);
 }
+#endif
 
 AcRx::AppRetCode ArxModule::send(AcRx::AppMsgCode message) {
   logCall("acrxEntryPoint " + std::to_string(int(message)));
@@ -164,11 +179,13 @@ resbuf* ArxModule::invokeCode(short code, const resbuf* args, AcRx::AppRetCode* 
   return endInvoke();
 }
 
+#if !defined(_WIN32)
 bool ArxModule::isLoaded(const std::string& path) {
   void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!h) return false;
   dlclose(h);
   return true;
 }
+#endif
 
 }  // namespace sim::editor

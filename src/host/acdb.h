@@ -56,6 +56,9 @@ class HOSTAPI AcDbObject : public AcRxObject {
   // A copy of the extended data of one registered application (all when
   // null), released by the caller with ads_relrb; null when there is none.
   virtual struct resbuf* xData(const char* regappName = nullptr) const = 0;
+  // The object that owns this one (a block for entities, a polyline for
+  // its vertices, a table for its records).
+  virtual AcDbObjectId ownerId() const = 0;
 };
 
 // An object that is drawn: the shared entity properties.
@@ -68,6 +71,12 @@ class HOSTAPI AcDbEntity : public AcDbObject {
   virtual char* linetype() const = 0;
   virtual Adesk::UInt16 colorIndex() const = 0;
   virtual AcDbObjectId layerId() const = 0;
+  virtual AcDbObjectId linetypeId() const = 0;
+  // The block (model space, paper space or a block definition) holding it.
+  virtual AcDbObjectId blockId() const = 0;
+  virtual bool visibility() const = 0;  // false when made invisible
+  // The plane the entity lies in and how it lies there.
+  virtual Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const = 0;
 };
 
 extern "C" {

@@ -96,3 +96,36 @@ class HOSTAPI AcGePlane : public AcGePlanarEnt {
   AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);
   void set(const AcGePoint3d& origin, const AcGeVector3d& normal);
 };
+
+// A point of the plane.
+class HOSTAPI AcGePoint2d {
+ public:
+  AcGePoint2d() : x(0), y(0) {}
+  AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
+  double distanceTo(const AcGePoint2d& p) const;
+  bool isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  static const AcGePoint2d kOrigin;
+  double x, y;
+};
+
+// A vector of the plane.
+class HOSTAPI AcGeVector2d {
+ public:
+  AcGeVector2d() : x(0), y(0) {}
+  AcGeVector2d(double xx, double yy) : x(xx), y(yy) {}
+  double length() const;
+  double angle() const;  // counter-clockwise from the X axis, 0 to 2 pi
+  static const AcGeVector2d kXAxis;
+  static const AcGeVector2d kYAxis;
+  double x, y;
+};
+
+// Scale factors along the three axes.
+class HOSTAPI AcGeScale3d {
+ public:
+  AcGeScale3d() : sx(1), sy(1), sz(1) {}
+  explicit AcGeScale3d(double s) : sx(s), sy(s), sz(s) {}
+  AcGeScale3d(double x, double y, double z) : sx(x), sy(y), sz(z) {}
+  static const AcGeScale3d kIdentity;
+  double sx, sy, sz;
+};

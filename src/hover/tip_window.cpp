@@ -88,13 +88,17 @@ TipWindow::~TipWindow() {
   // with the window: it is still this window's to delete.
   MSG pending;
   while (window && PeekMessageA(&pending, window, WM_SETFONT, WM_SETFONT, PM_REMOVE))
-    DeleteObject(reinterpret_cast<HGDIOBJ>(pending.wParam));
+    if (reinterpret_cast<HFONT>(pending.wParam) != font) DeleteObject(reinterpret_cast<HGDIOBJ>(pending.wParam));
   if (window) DestroyWindow(window);
   if (font) DeleteObject(font);
   tipWindowMap.erase(window);
 }
 
 void TipWindow::showAtCursor() {
+  // Without a window there is nothing to show, and the focus must not be
+  // handed to a parent that does not exist (that would take it from the
+  // drawing window).
+  if (!window) return;
   std::string text;
   EntityDescriber describer;
   if (!describer.describeEntityUnderCursor(text)) return;
@@ -154,7 +158,8 @@ LRESULT CALLBACK tipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_ACTIVATE:
       return 0;
     case WM_SETFONT:
-      if (tip->font) DeleteObject(tip->font);
+      // Handing over the font the window already owns must not delete it.
+      if (tip->font && tip->font != reinterpret_cast<HFONT>(wParam)) DeleteObject(tip->font);
       tip->font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;

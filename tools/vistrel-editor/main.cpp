@@ -1,6 +1,10 @@
 // vistrel-editor: the substitute drawing editor. Loads Vistrel.arx as the
 // editor loads an add-on module, runs it, and prints the command line.
+#if defined(_WIN32)
+#include "host/win32.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -11,15 +15,24 @@
 #include "sim/editor/cmdline.h"
 #include "sim/editor/editor.h"
 #include "sim/editor/storage.h"
+#if !defined(_WIN32)
+#include "sim/win/font_metrics.h"
+#endif
 #include "sim/world.h"
 
 namespace {
 
 std::string defaultModulePath(const char* argv0) {
   char buf[4096];
+#if defined(_WIN32)
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  std::string exe = n > 0 && n < sizeof buf ? std::string(buf, size_t(n)) : std::string(argv0);
+  size_t slash = exe.find_last_of("/\\");
+#else
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0);
   size_t slash = exe.rfind('/');
+#endif
   return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Vistrel.arx";
 }
 
@@ -65,6 +78,14 @@ int main(int argc, char** argv) {
   }
 
   sim::reset();
+#if !defined(_WIN32)
+  // The editor measures text with the installed fonts, never a stand-in
+  // (on Windows the real GDI measures).
+  if (!sim::win::useRealFontMetrics()) {
+    std::cerr << "vistrel-editor: no usable font: fontconfig finds no scalable face for Arial\n";
+    return 2;
+  }
+#endif
   std::string error;
   if (!sim::editor::loadStorage(storage, &error)) {
     std::cerr << "vistrel-editor: " << error << "\n";

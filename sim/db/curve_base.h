@@ -1,0 +1,39 @@
+// Shared answers of the curve kinds: what an AcDbCurve answers when a kind
+// has nothing better, and the pick and extents of curves given as polygons.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/db/database.h"
+#include "sim/db/geometry.h"
+
+namespace sim::db {
+
+template <class Host>
+class CurveBase : public DbEntity<Host> {
+ public:
+  bool isPeriodic() const override { return false; }
+  Acad::ErrorStatus getStartParam(double& p) const override {
+    p = 0;
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& p) const override {
+    double t;
+    Acad::ErrorStatus es = this->getStartParam(t);
+    return es == Acad::eOk ? this->getPointAtParam(t, p) : es;
+  }
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& p) const override {
+    double t;
+    Acad::ErrorStatus es = this->getEndParam(t);
+    return es == Acad::eOk ? this->getPointAtParam(t, p) : es;
+  }
+};
+
+// Whether a parameter lies in a range, allowing for rounding.
+inline bool paramWithin(double p, double lo, double hi) {
+  double tol = 1e-12 * (1 + std::max(std::fabs(lo), std::fabs(hi)));
+  return p >= lo - tol && p <= hi + tol;
+}
+
+}  // namespace sim::db

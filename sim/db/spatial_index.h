@@ -1,0 +1,36 @@
+// The spatial index of model space: entity boxes in the XY plane in a
+// Boost.Geometry R-tree, so that a pick looks at O(log n) candidates.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace sim::db {
+
+// A box of the XY plane.
+struct Box2 {
+  double minX, minY, maxX, maxY;
+};
+
+// Entity ids (their table index) by box.
+class SpatialIndex {
+ public:
+  SpatialIndex();
+  ~SpatialIndex();
+  void insert(uint32_t id, const Box2& box);
+  // False when no entry with that id and box is there.
+  bool remove(uint32_t id, const Box2& box);
+  // Removes the entry of an id whatever its box (a slow search).
+  bool removeAnywhere(uint32_t id);
+  // Calls `visit` for every entry whose box meets `box`.
+  void query(const Box2& box, const std::function<void(uint32_t)>& visit) const;
+  size_t size() const;
+  void clear();
+
+ private:
+  struct Tree;
+  std::unique_ptr<Tree> mTree;
+};
+
+}  // namespace sim::db

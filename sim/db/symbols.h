@@ -1,0 +1,103 @@
+// Symbol tables and their records in the substitute drawing database:
+// layers, linetypes, blocks (with the entities they hold) and registered
+// applications, and the database object the module reaches them through.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sim/db/database.h"
+
+namespace sim::db {
+
+// Upper-case form of a symbol name; names compare ignoring case.
+HOSTAPI std::string symbolKey(const std::string& name);
+
+// The part every record shares: its name.
+template <class Host>
+class Record : public DbObject<Host> {
+ public:
+  Acad::ErrorStatus getName(char*& name) const override {
+    name = hostText(mName);
+    return Acad::eOk;
+  }
+  std::string mName;
+};
+
+class HOSTAPI LayerRecord : public Record<AcDbLayerTableRecord> {
+ public:
+  Adesk::Int16 colorIndex() const override { return mOff ? Adesk::Int16(-mColor) : mColor; }
+  bool isOff() const override { return mOff; }
+  bool isFrozen() const override { return mFrozen; }
+  bool isLocked() const override { return mLocked; }
+  AcDbObjectId linetypeObjectId() const override { return mLinetype; }
+  short mColor = 7;
+  bool mOff = false;
+  bool mFrozen = false;
+  bool mLocked = false;
+  AcDbObjectId mLinetype;
+};
+
+class HOSTAPI LinetypeRecord : public Record<AcDbLinetypeTableRecord> {
+ public:
+  Acad::ErrorStatus comments(char*& text) const override {
+    text = hostText(mDescription);
+    return Acad::eOk;
+  }
+  double patternLength() const override;
+  int numDashes() const override { return int(mDashes.size()); }
+  std::string mDescription;
+  std::vector<double> mDashes;
+};
+
+class HOSTAPI RegAppRecord : public Record<AcDbRegAppTableRecord> {};
+
+class HOSTAPI BlockRecord : public Record<AcDbBlockTableRecord> {
+ public:
+  AcGePoint3d origin() const override { return mOrigin; }
+  bool isLayout() const override { return mLayout; }
+  bool isAnonymous() const override { return !mName.empty() && mName[0] == '*' && !mLayout; }
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning,
+                                bool skipErased) const override;
+  // Extents of the live entities in block coordinates; cached until an
+  // entity joins the block.
+  const Extents& contentExtents() const;
+  AcGePoint3d mOrigin;
+  bool mLayout = false;
+  std::vector<AcDbObjectId> mEntities;
+  mutable Extents mCachedExtents;
+  mutable bool mExtentsValid = false;
+};
+
+// A table: its records by upper-case name, in the order they were added.
+template <class Host>
+class Table : public DbObject<Host> {
+ public:
+  Acad::ErrorStatus getAt(const char* name, AcDbObjectId& id, bool getErased) const override {
+    if (!name) return Acad::eInvalidInput;
+    auto it = mByName.find(symbolKey(name));
+    if (it == mByName.end()) return Acad::eKeyNotFound;
+    ObjectCore* rec = find(it->second);
+    if (!rec || (rec->mErased && !getErased)) return Acad::eKeyNotFound;
+    id = it->second;
+    return Acad::eOk;
+  }
+  bool has(const char* name) const override {
+    AcDbObjectId id;
+    return getAt(name, id, false) == Acad::eOk;
+  }
+  std::map<std::string, AcDbObjectId> mByName;
+  std::vector<AcDbObjectId> mRecords;
+};
+
+class HOSTAPI LayerTableObject : public Table<AcDbLayerTable> {};
+class HOSTAPI LinetypeTableObject : public Table<AcDbLinetypeTable> {};
+class HOSTAPI BlockTableObject : public Table<AcDbBlockTable> {};
+class HOSTAPI RegAppTableObject : public Table<AcDbRegAppTable> {};
+
+// Makes the tables and the records every drawing has: layer 0, linetypes
+// BYBLOCK, BYLAYER and CONTINUOUS, model and paper space, application ACAD.
+void makeStandardRecords();
+
+}  // namespace sim::db
