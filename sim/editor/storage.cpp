@@ -2,13 +2,13 @@
 // and loading and saving them.
 #include "sim/editor/storage.h"
 
+#include <sys/stat.h>
 #if defined(_WIN32)
 #include <direct.h>
 #else
 #include <pwd.h>
 #include <unistd.h>
 #endif
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -20,26 +20,30 @@
 namespace sim::editor {
 namespace {
 
+// The user's data directory: %APPDATA% on Windows, elsewhere by the XDG rules.
 std::string dataHome() {
 #if defined(_WIN32)
-  // The user's roaming application data, as Windows programs keep theirs.
   const char* appData = std::getenv("APPDATA");
-  return appData && *appData ? appData : ".";
-#endif
+  return appData && *appData ? std::string(appData) : std::string(".");
+#else
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
-#if !defined(_WIN32)
     const passwd* pw = getpwuid(getuid());
     home = pw ? pw->pw_dir : "/tmp";
-#endif
   }
   return std::string(home) + "/.local/share";
+#endif
 }
 
+// The folder part of a path; empty when there is none.
 std::string folderOf(const std::string& path) {
+#if defined(_WIN32)
   size_t slash = path.find_last_of("/\\");
+#else
+  size_t slash = path.rfind('/');
+#endif
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 

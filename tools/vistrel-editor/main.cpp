@@ -10,7 +10,9 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "sim/editor/cmdline.h"
 #include "sim/editor/editor.h"
 #include "sim/editor/storage.h"
 #if !defined(_WIN32)
@@ -35,13 +37,14 @@ std::string defaultModulePath(const char* argv0) {
 }
 
 void usage(std::ostream& os) {
-  os << "usage: vistrel-editor [--module PATH] [--registry FILE.reg] [--config FILE]\n"
+  os << "usage: vistrel-editor [--module PATH] [--registry FILE.reg] [--config FILE] [--type LINE]...\n"
         "  Loads the Vistrel module into the substitute drawing editor and\n"
         "  prints what the editor's command line shows.\n"
         "  --registry FILE.reg  the registry, loaded at start and saved at exit\n"
         "                       (default: " << sim::editor::defaultStoragePaths().registry << ")\n"
         "  --config FILE        the editor's configuration, key=value lines, read only\n"
-        "                       (default: " << sim::editor::defaultStoragePaths().config << ")\n";
+        "                       (default: " << sim::editor::defaultStoragePaths().config << ")\n"
+        "  --type LINE          types LINE at the command line once the drawing is open\n";
 }
 
 }  // namespace
@@ -49,6 +52,7 @@ void usage(std::ostream& os) {
 int main(int argc, char** argv) {
   std::string modulePath = defaultModulePath(argv[0]);
   sim::editor::StoragePaths storage = sim::editor::defaultStoragePaths();
+  std::vector<std::string> typed;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
     } else if (a == "--config" && i + 1 < argc) {
       storage.config = argv[++i];
       storage.configGiven = true;
+    } else if (a == "--type" && i + 1 < argc) {
+      typed.push_back(argv[++i]);
     } else {
       std::cerr << "vistrel-editor: unknown argument '" << a << "'\n";
       usage(std::cerr);
@@ -96,6 +102,7 @@ int main(int argc, char** argv) {
     status = 1;
   } else {
     module->send(AcRx::kLoadDwgMsg);
+    sim::editor::typeLines(typed);
     module->send(AcRx::kUnloadDwgMsg);
     module->send(AcRx::kUnloadAppMsg);
   }
