@@ -201,11 +201,13 @@ TEST_F(WineParityModule, MovementOutsideTheEditorIsNotSeen) {
 }
 
 // The messages the tip window gets over a whole session, as the real
-// system delivers them (recorded under Wine): creation, the hide message of
-// each counted movement and button, the posted hover timer, destruction.
+// system delivers them (recorded under Wine): creation and the stored font,
+// the hide message of each counted movement and button, the posted hover
+// timer, destruction.
 TEST_F(WineParityModule, TipWindowMessagesOverASession) {
   sim::win::recordDeliveries(true);
   startWithDrawing();
+  sim::win::pumpMessages();  // the editor's loop runs after each message to the module
   HWND tip = sim::win::findWindow("VISTREL");
   ASSERT_NE(tip, nullptr);
   UINT hide = RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel");
@@ -241,7 +243,8 @@ TEST_F(WineParityModule, TipWindowMessagesOverASession) {
   };
   const std::vector<std::vector<Seen>> expected = {
       {{WM_NCCREATE, 0, 0, false}, {WM_NCCALCSIZE, 0, 0, false}, {WM_CREATE, 0, 0, false},
-       {WM_SIZE, 0, MAKELPARAM(298, 18), false}, {WM_MOVE, 0, MAKELPARAM(1, 1), false}},
+       {WM_SIZE, 0, MAKELPARAM(298, 18), false}, {WM_MOVE, 0, MAKELPARAM(1, 1), false},
+       {WM_GETFONT, 0, 0, false}, {WM_SETFONT, 0, 0, true}},
       {{hide, 1, 500, false}},
       {{hide, 1, 500, false}},
       {{WM_TIMER, 1141, 0, true}},
@@ -257,7 +260,8 @@ TEST_F(WineParityModule, TipWindowMessagesOverASession) {
     for (const auto& d : sim::win::deliveries()) {
       if (d.hwnd != tip) continue;
       // Creation messages carry pointers: only their order is compared.
-      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE;
+      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE ||
+                     d.message == WM_SETFONT;
       seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
     }
     EXPECT_TRUE(seen == expected[i]) << steps[i].name << ": " << seen.size() << " messages";

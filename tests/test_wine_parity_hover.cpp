@@ -28,6 +28,7 @@ class WineParityHover : public ModuleTest {
     ModuleTest::SetUp();
     ASSERT_TRUE(sim::win::useRealFontMetrics());
     startWithDrawing();
+    sim::win::pumpMessages();  // the editor's loop runs after each message to the module
     tip = sim::win::findWindow("VISTREL");
     ASSERT_NE(tip, nullptr);
   }

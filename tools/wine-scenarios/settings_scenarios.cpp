@@ -96,7 +96,7 @@ SCENARIO(StartupWritesTheSettingsTreeAndTheDemandLoadEntries) {
         std::string("\\\\HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0"));
 }
 
-PENDING_SCENARIO(LispFunctionChangesAndStoresTheSettings, "the LISP function") {
+SCENARIO(LispFunctionChangesAndStoresTheSettings) {
   regRemoveModuleTrees();
   {
     Editor editor;

@@ -180,9 +180,9 @@ SCENARIO(SecondLoadAfterUnloadWorks) {
   CHECK(sim::win::classRegistered("VISTREL"));
 }
 
-// The messages the tip window gets over a whole session: creation, the hide
-// message of each counted movement and button, the posted hover timer, and
-// destruction. The substitute's tests hold the same table.
+// The messages the tip window gets over a whole session: creation and the
+// stored font, the hide message of each counted movement and button, the
+// posted hover timer, and destruction. The substitute's tests hold the same table.
 SCENARIO(TipWindowMessagesOverASession) {
   Editor editor;
   sim::win::recordDeliveries(true);
@@ -212,7 +212,9 @@ SCENARIO(TipWindowMessagesOverASession) {
         {WM_NCCALCSIZE, 0, 0, false},
         {WM_CREATE, 0, 0, false},
         {WM_SIZE, 0, MAKELPARAM(298, 18), false},
-        {WM_MOVE, 0, MAKELPARAM(1, 1), false}}},
+        {WM_MOVE, 0, MAKELPARAM(1, 1), false},
+        {WM_GETFONT, 0, 0, false},
+        {WM_SETFONT, 0, 0, true}}},
       {"first move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(300, 300)); }, {{hide, 1, 500, false}}},
       {"counted move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(340, 330)); }, {{hide, 1, 500, false}}},
       {"rest", [](Editor&) { sim::win::advance(700); }, {{WM_TIMER, kHoverTimer, 0, true}}},
@@ -237,7 +239,8 @@ SCENARIO(TipWindowMessagesOverASession) {
     for (const auto& d : sim::win::deliveries()) {
       if (d.hwnd != tip) continue;
       // Creation messages carry pointers: only their order is compared.
-      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE;
+      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE ||
+                     d.message == WM_SETFONT;
       seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
     }
     std::string got;
