@@ -3,12 +3,14 @@
 // window manager show (tools/wine-scenarios/hover_expectations.h).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "host/ads.h"
 #include "host/win32.h"
 #include "sim/db/database.h"
 #include "sim/db/entities.h"
+#include "sim/editor/cmdline.h"
 #include "sim/editor/editor.h"
 #include "sim/editor/view.h"
 #include "sim/win/control.h"
@@ -92,6 +94,21 @@ TEST_F(WineParityHover, CtrlOverABlockReferenceShowsTheNestedEntityUntilReleased
   expectTip(cursor, hx::kNestedTip, hx::kNestedTipWidth, hx::kNestedTipHeight);
   sim::win::keyUp(VK_CONTROL);
   expectTip(cursor, hx::kInsertTip, hx::kInsertTipWidth, hx::kInsertTipHeight);
+}
+
+// The font chosen in the font dialog reaches the tip, measured as the real
+// GDI measures it.
+TEST_F(WineParityHover, FontDialogChoiceReachesTheTip) {
+  LOGFONTA chosen{};
+  std::strcpy(chosen.lfFaceName, "Liberation Serif");
+  chosen.lfHeight = -16;
+  chosen.lfWeight = FW_BOLD;
+  sim::win::queueFontChoice(chosen);
+  sim::editor::typeLines({"Vistrel", "Font"});
+  sim::win::pumpMessages();
+  lineDrawing();
+  POINT cursor = restOn(hx::kLineRestX, hx::kLineRestY);
+  expectTip(cursor, hx::kLineTip, hx::kLineTipWidthInSerifBold, hx::kLineTipHeightInSerifBold);
 }
 
 }  // namespace

@@ -26,4 +26,8 @@ constexpr const char* kNestedTip =
     "* CIRCLE: Layer 0, ByLayer, Color ByLayer\n  Length: 62.8319  Area: 314.1593  Diameter: 20.0000";
 constexpr long kNestedTipWidth = 296, kNestedTipHeight = 32;
 
+// The same line's tip after the font dialog chose Liberation Serif, bold,
+// 16 pixels (12 points).
+constexpr long kLineTipWidthInSerifBold = 285, kLineTipHeightInSerifBold = 38;
+
 }  // namespace hover_expectations

@@ -44,6 +44,13 @@ bool addScenario(const char* name, void (*run)(Check&), const char* needs = null
 
 #define CHECK(cond) check.expect((cond), "CHECK(" #cond ")", __FILE__, __LINE__)
 #define CHECK_MSG(cond, msg) check.expect((cond), std::string("CHECK(" #cond "): ") + (msg), __FILE__, __LINE__)
+#define REQUIRE_MSG(cond, msg)                                             \
+  do {                                                                     \
+    if (!(cond)) {                                                         \
+      check.expect(false, std::string("REQUIRE(" #cond "): ") + (msg), __FILE__, __LINE__); \
+      return;                                                              \
+    }                                                                      \
+  } while (0)
 #define REQUIRE(cond)                                                      \
   do {                                                                     \
     if (!(cond)) {                                                         \

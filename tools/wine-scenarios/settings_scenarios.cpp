@@ -1,13 +1,19 @@
 // Scenarios of the settings in the real registry: the tree written at
 // start-up, the LISP function storing its changes, and the uninstall
 // command answered through the real message box.
+#include <cstring>
 #include <string>
 
 #include "host/ads.h"
 #include "host/win32.h"
+#include "sim/db/database.h"
+#include "sim/db/entities.h"
+#include "sim/editor/cmdline.h"
 #include "sim/editor/editor.h"
+#include "sim/editor/view.h"
 #include "sim/win/control.h"
 #include "sim/win/gdi_control.h"
+#include "tools/wine-scenarios/hover_expectations.h"
 #include "tools/wine-scenarios/scenario.h"
 
 namespace {
@@ -159,4 +165,82 @@ SCENARIO(UninstallAnsweredNoKeepsTheTree) {
   CHECK(sim::win::messageBoxes().size() == 1);
   CHECK(regDword(HKEY_CURRENT_USER, settingsKey(), "Enabled") == DWORD(1));
   CHECK(regDword(HKEY_LOCAL_MACHINE, kHostApplication, "LoadCtrls") == DWORD(12));
+}
+
+// The options command at the command line: each change is stored at once
+// and the hover trigger follows it.
+SCENARIO(OptionsCommandChangesAndStoresTheSettings) {
+  regRemoveModuleTrees();
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  sim::editor::typeLines({"Vistrel", "T", "750"});
+  CHECK(regDword(HKEY_CURRENT_USER, settingsKey(), "TimerInterval") == DWORD(750));
+  sim::editor::typeLines({"Vistrel", "Autostart", "E"});
+  CHECK(regDword(HKEY_CURRENT_USER, settingsKey(), "AutoLoad") == DWORD(1));
+  CHECK(regDword(HKEY_LOCAL_MACHINE, kHostApplication, "LoadCtrls") == DWORD(14));
+  sim::editor::typeLines({"Vistrel", "D"});
+  CHECK(regDword(HKEY_CURRENT_USER, settingsKey(), "Enabled") == DWORD(0));
+  const auto& prompts = sim::editor::prompts();
+  std::string all;
+  for (const auto& p : prompts) all += "[" + p + "]";
+  REQUIRE_MSG(prompts.size() == 5, all);
+  CHECK_MSG(prompts[0] == "Vistrel options (Autostart/Font/Timer/Enable/<Disable>): ", prompts[0]);
+  CHECK_MSG(prompts[1] == "\nEnter a new timer interval (in milliseconds) <500>: ", prompts[1]);
+  CHECK_MSG(prompts[3] == "Vistrel Autostart (<Enable>/Disable): ", prompts[3]);
+  WPARAM restart = 9;
+  LPARAM interval = 0;
+  REQUIRE(hideAfterMovement(editor, restart, interval));
+  CHECK(restart == 0 && interval == 750);  // switched off: no restart
+  sim::editor::typeLines({"Vistrel", "E"});
+  REQUIRE(hideAfterMovement(editor, restart, interval));
+  CHECK(restart == 1 && interval == 750);
+}
+
+// The font chosen in the real font dialog is stored, reaches the tip, and
+// the tip is measured in it.
+SCENARIO(FontDialogChoiceReachesTheTip) {
+  regRemoveModuleTrees();
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  LOGFONTA chosen{};
+  std::strcpy(chosen.lfFaceName, "Liberation Serif");
+  chosen.lfHeight = -16;
+  chosen.lfWeight = FW_BOLD;
+  sim::win::queueFontChoice(chosen);
+  sim::editor::typeLines({"Vistrel", "Font"});
+  REQUIRE(sim::win::fontDialogs().size() == 1);
+  CHECK(sim::win::fontDialogs()[0].hwndOwner == editor.mainWindow());
+  CHECK_MSG(regString(HKEY_CURRENT_USER, settingsKey(), "FontTypeface") == std::string("Liberation Serif"),
+            regString(HKEY_CURRENT_USER, settingsKey(), "FontTypeface").value_or("(none)"));
+  CHECK(regDword(HKEY_CURRENT_USER, settingsKey(), "FontHeight") == DWORD(-16));
+  CHECK(regDword(HKEY_CURRENT_USER, settingsKey(), "FontWeight") == DWORD(FW_BOLD));
+  sim::win::pumpMessages();  // the posted WM_SETFONT
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(editor.tipWindow(), WM_GETFONT, 0, 0));
+  LOGFONTA applied{};
+  REQUIRE(GetObjectA(font, sizeof applied, &applied) == sizeof applied);
+  CHECK_MSG(std::string(applied.lfFaceName) == "Liberation Serif", applied.lfFaceName);
+  CHECK(applied.lfHeight == -16 && applied.lfWeight == FW_BOLD);
+
+  sim::db::addLine(sim::db::EntityProps{}, AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+  sim::editor::setView(hover_expectations::kViewCenterX, hover_expectations::kViewCenterY,
+                       hover_expectations::kViewHeight);
+  POINT p = sim::editor::screenOfWorld(hover_expectations::kLineRestX, hover_expectations::kLineRestY);
+  sim::win::mouseMove(POINT{p.x - 20, p.y - 20});
+  sim::win::mouseMove(p);
+  sim::win::advance(650);
+  HWND tip = editor.tipWindow();
+  REQUIRE(IsWindowVisible(tip));
+  RECT r;
+  GetWindowRect(tip, &r);
+  HDC dc = GetDC(tip);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT m{0, 0, 0, 0};
+  std::string t = text(tip);
+  DrawTextA(dc, t.c_str(), -1, &m, DT_CALCRECT | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(tip, dc);
+  CHECK_MSG(r.right - r.left == m.right + 4 && r.bottom - r.top == m.bottom + 4, rectText(r) + " measured " + rectText(m));
+  CHECK_MSG(r.right - r.left == hover_expectations::kLineTipWidthInSerifBold &&
+                r.bottom - r.top == hover_expectations::kLineTipHeightInSerifBold,
+            rectText(r));
 }
