@@ -67,7 +67,9 @@ const std::string& pictureDir();
 // loads it, and everything taken down at the end.
 class Editor {
  public:
-  Editor();
+  // With keepRegistry the module finds what an earlier session stored;
+  // otherwise it starts as on a machine where it never ran.
+  explicit Editor(bool keepRegistry = false);
   ~Editor();
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;

@@ -48,7 +48,12 @@ void Check::expect(bool ok, const std::string& what, const char* file, int line)
 const std::string& modulePath() { return gModulePath; }
 const std::string& pictureDir() { return gPictureDir; }
 
-Editor::Editor() { sim::reset(); }
+// Every session starts as the module's first start on this machine: the
+// real registry keeps what earlier scenarios stored.
+Editor::Editor(bool keepRegistry) {
+  if (!keepRegistry) regRemoveModuleTrees();
+  sim::reset();
+}
 
 Editor::~Editor() {
   if (module) stop();

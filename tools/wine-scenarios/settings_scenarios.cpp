@@ -127,7 +127,7 @@ SCENARIO(LispFunctionChangesAndStoresTheSettings) {
     CHECK(regDword(HKEY_LOCAL_MACHINE, kHostApplication, "LoadCtrls") == DWORD(12));
   }
   // The next start reads what was stored.
-  Editor again;
+  Editor again(true);
   REQUIRE(again.startWithDrawing());
   WPARAM restart = 9;
   LPARAM interval = 0;
