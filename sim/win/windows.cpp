@@ -510,8 +510,12 @@ bool systemKey(int vk) { return vk == VK_MENU || vk == VK_F10 || st().keys[VK_ME
 
 void deliverKey(int vk, bool down, bool wasDown, unsigned repeat) {
   LPARAM lp = keyParam(vk, down, wasDown, repeat);
-  if (runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0) return;
   UINT message = down ? (systemKey(vk) ? WM_SYSKEYDOWN : WM_KEYDOWN) : (systemKey(vk) ? WM_SYSKEYUP : WM_KEYUP);
+  // A released key is up before anyone hears of the release (the message
+  // still tells of Alt as it was): a hook or window that asks for the key's
+  // state while handling it finds it released, as the system's does.
+  if (!down) st().keys[vk & 0xff] = false;
+  if (runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0) return;
   if (st().focus) deliver(st().focus, message, WPARAM(vk), lp, false);
 }
 
@@ -675,10 +679,7 @@ void keyRepeat(int vk, unsigned count) {
   deliverKey(vk, true, true, count == 0 ? 1 : count);
 }
 
-void keyUp(int vk) {
-  deliverKey(vk, false, true, 1);
-  st().keys[vk & 0xff] = false;
-}
+void keyUp(int vk) { deliverKey(vk, false, true, 1); }
 
 std::string windowClass(HWND hwnd) {
   Window* w = find(hwnd);
@@ -1113,6 +1114,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("KillTimer " + std::to_string(id));
   auto& t = st().timers;
   for (auto it = t.begin(); it != t.end(); ++it)
     if (it->hwnd == hwnd && it->id == id) {
@@ -1125,6 +1127,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT pt) {
+  logCall("GetCursorPos");
   if (!pt || st().cursorFails) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -1195,6 +1198,8 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+          std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(repaint));
   if (repaint && w->visible) exposeBeneath(w);
   return applyWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
@@ -1214,6 +1219,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
   bool was = w->visible;
   bool show = cmd != SW_HIDE;
   if (was != show) {
@@ -1231,6 +1237,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("SetWindowTextA " + find(hwnd)->className);
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
@@ -1293,6 +1300,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
   HWND old = st().focus;
   if (old == hwnd) return old;
   st().focus = hwnd;
