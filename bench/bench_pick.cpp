@@ -49,6 +49,13 @@ struct Bench {
       sim::db::addLine(props, AcGePoint3d(x, y, 0), AcGePoint3d(x + 6, y + 3, 0));
     }
     lines = n;
+    // First tips load fonts and fill caches: not part of a pick's cost.
+    for (int i = 0; i < 64; ++i) {
+      sim::editor::setView(3, 1.5, 40);
+      sim::win::setCursor(sim::editor::screenOfWorld(3, 1.5));
+      sim::editor::runCommand("Peek");
+    }
+    sim::clearCallLog();
     rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     peakKiB = ru.ru_maxrss;

@@ -98,7 +98,8 @@ struct State {
   HWND focus = nullptr;
   POINT cursor{0, 0};
   bool cursorFails = false;
-  bool keys[256] = {};
+  bool keys[256] = {};       // the thread's key state (GetKeyState)
+  bool asyncKeys[256] = {};  // the keys as they are now (GetAsyncKeyState)
   bool toggled[256] = {};
   std::map<int, int> metrics;
   UINT doubleClickTime = 500;
@@ -499,7 +500,7 @@ unsigned scanCode(int vk) {
 LPARAM keyParam(int vk, bool down, bool wasDown, unsigned repeat) {
   DWORD lp = repeat & 0xffff;
   lp |= (scanCode(vk) & 0xff) << 16;
-  if (st().keys[VK_MENU]) lp |= 1u << 29;
+  if (st().keys[VK_MENU] || (vk == VK_MENU && down)) lp |= 1u << 29;
   if (wasDown) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
   return LPARAM(lp);
@@ -510,12 +511,13 @@ bool systemKey(int vk) { return vk == VK_MENU || vk == VK_F10 || st().keys[VK_ME
 
 void deliverKey(int vk, bool down, bool wasDown, unsigned repeat) {
   LPARAM lp = keyParam(vk, down, wasDown, repeat);
+  // The hooks run as the thread takes the key message, before its key state
+  // follows: GetKeyState still gives the old state there, GetAsyncKeyState
+  // the new one.
+  bool swallowed = runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0;
+  st().keys[vk & 0xff] = down;
+  if (swallowed) return;
   UINT message = down ? (systemKey(vk) ? WM_SYSKEYDOWN : WM_KEYDOWN) : (systemKey(vk) ? WM_SYSKEYUP : WM_KEYUP);
-  // A released key is up before anyone hears of the release (the message
-  // still tells of Alt as it was): a hook or window that asks for the key's
-  // state while handling it finds it released, as the system's does.
-  if (!down) st().keys[vk & 0xff] = false;
-  if (runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0) return;
   if (st().focus) deliver(st().focus, message, WPARAM(vk), lp, false);
 }
 
@@ -640,6 +642,7 @@ void mouseButton(UINT message) {
            : (down == WM_RBUTTONDOWN || down == WM_RBUTTONUP) ? VK_RBUTTON
                                                               : VK_MBUTTON;
   st().keys[vk] = isDown || isDouble;
+  st().asyncKeys[vk] = st().keys[vk];
   UINT deliverAs = message;
   if (isDown) {
     // A second press of the same button on the same window, soon enough and
@@ -666,7 +669,7 @@ void keyDown(int vk, bool autoRepeat) {
   bool was = st().keys[vk & 0xff];
   (void)autoRepeat;  // a repeat is a press of a key that is already down
   if (!was) st().toggled[vk & 0xff] = !st().toggled[vk & 0xff];
-  st().keys[vk & 0xff] = true;
+  st().asyncKeys[vk & 0xff] = true;
   deliverKey(vk, true, was, 1);
 }
 
@@ -679,7 +682,10 @@ void keyRepeat(int vk, unsigned count) {
   deliverKey(vk, true, true, count == 0 ? 1 : count);
 }
 
-void keyUp(int vk) { deliverKey(vk, false, true, 1); }
+void keyUp(int vk) {
+  st().asyncKeys[vk & 0xff] = false;
+  deliverKey(vk, false, true, 1);
+}
 
 std::string windowClass(HWND hwnd) {
   Window* w = find(hwnd);
@@ -837,8 +843,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   CREATESTRUCTA cs{param, instance, menu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
   // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no
   // window; the half-made one hears only WM_NCDESTROY.
-  if (!deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) ||
-      deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
+  bool accepted = deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) != 0;
+  if (accepted && find(hwnd)) {
+    // The frame is measured between the two, as on Windows.
+    RECT frame{x, y, x + w, y + h};
+    deliver(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame), false);
+  }
+  if (!accepted || deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
     if (Window* half = find(hwnd)) {
       half->dying = true;
       finishDestroy(hwnd);
@@ -1311,7 +1322,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
 
 HWND WINAPI GetFocus(void) { return st().focus; }
 
-SHORT WINAPI GetAsyncKeyState(int vk) { return st().keys[vk & 0xff] ? SHORT(0x8000) : 0; }
+SHORT WINAPI GetAsyncKeyState(int vk) { return st().asyncKeys[vk & 0xff] ? SHORT(0x8000) : 0; }
 SHORT WINAPI GetKeyState(int vk) {
   int i = vk & 0xff;
   return SHORT((st().keys[i] ? 0xFF80 : 0) | (st().toggled[i] ? 1 : 0));

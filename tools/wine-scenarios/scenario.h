@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,24 @@ struct Check {
 struct Scenario {
   const char* name;
   void (*run)(Check&);
+  // Set while the feature it checks is not built yet: the scenario runs
+  // only with --all, and is not counted otherwise.
+  const char* needs;
 };
 
-bool addScenario(const char* name, void (*run)(Check&));
+bool addScenario(const char* name, void (*run)(Check&), const char* needs = nullptr);
 
 #define SCENARIO(name)                                                     \
   static void scenario_##name(::scenario::Check& check);                  \
   [[maybe_unused]] static const bool registered_##name =                  \
       ::scenario::addScenario(#name, scenario_##name);                    \
+  static void scenario_##name(::scenario::Check& check)
+
+// A scenario of a feature still to come (`needs` names it).
+#define PENDING_SCENARIO(name, needs)                                      \
+  static void scenario_##name(::scenario::Check& check);                  \
+  [[maybe_unused]] static const bool registered_##name =                  \
+      ::scenario::addScenario(#name, scenario_##name, needs);             \
   static void scenario_##name(::scenario::Check& check)
 
 #define CHECK(cond) check.expect((cond), "CHECK(" #cond ")", __FILE__, __LINE__)
@@ -42,6 +53,8 @@ bool addScenario(const char* name, void (*run)(Check&));
   } while (0)
 
 const std::string& modulePath();
+// Where scenarios keep the pictures they take (--pictures); empty: nowhere.
+const std::string& pictureDir();
 
 // One editor session: a fresh platform, the module loaded as the editor
 // loads it, and everything taken down at the end.
@@ -75,5 +88,18 @@ UINT hideMessage();
 std::vector<sim::win::Delivery> deliveredTo(HWND hwnd, UINT message);
 std::string text(HWND hwnd);
 std::string rectText(const RECT& r);
+
+// The registry as the real API gives it (RegOpenKeyExA, RegQueryValueExA).
+bool regHasKey(HKEY root, const std::string& path);
+std::optional<DWORD> regDword(HKEY root, const std::string& path, const std::string& name);
+std::optional<std::string> regString(HKEY root, const std::string& path, const std::string& name);
+// The number of values of a key; -1 when it cannot be opened.
+long regValueCount(HKEY root, const std::string& path);
+// Removes the module's trees from both roots (RegDeleteTreeA).
+void regRemoveModuleTrees();
+
+// The module's tree under HKEY_CURRENT_USER and its entry in the editor's.
+extern const char kAppRoot[];
+extern const char kHostApplication[];
 
 }  // namespace scenario
