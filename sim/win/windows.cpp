@@ -1125,6 +1125,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("KillTimer " + std::to_string(id));
   auto& t = st().timers;
   for (auto it = t.begin(); it != t.end(); ++it)
     if (it->hwnd == hwnd && it->id == id) {
@@ -1137,6 +1138,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT pt) {
+  logCall("GetCursorPos");
   if (!pt || st().cursorFails) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -1207,6 +1209,8 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+          std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(repaint));
   if (repaint && w->visible) exposeBeneath(w);
   return applyWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
@@ -1226,6 +1230,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
   bool was = w->visible;
   bool show = cmd != SW_HIDE;
   if (was != show) {
@@ -1243,6 +1248,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("SetWindowTextA " + find(hwnd)->className);
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
@@ -1305,6 +1311,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
   HWND old = st().focus;
   if (old == hwnd) return old;
   st().focus = hwnd;
