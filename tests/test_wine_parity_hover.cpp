@@ -3,7 +3,10 @@
 // window manager show (tools/wine-scenarios/hover_expectations.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "host/ads.h"
@@ -109,6 +112,34 @@ TEST_F(WineParityHover, FontDialogChoiceReachesTheTip) {
   lineDrawing();
   POINT cursor = restOn(hx::kLineRestX, hx::kLineRestY);
   expectTip(cursor, hx::kLineTip, hx::kLineTipWidthInSerifBold, hx::kLineTipHeightInSerifBold);
+}
+
+// The messages of one showing, in the real system's order.
+TEST_F(WineParityHover, AShowingSendsItsMessagesInOrder) {
+  lineDrawing();
+  HWND main = adsw_acadMainWnd(), drawing = adsw_acadDocWnd();
+  POINT p = sim::editor::screenOfWorld(hx::kLineRestX, hx::kLineRestY);
+  sim::win::mouseMove(POINT{p.x - 20, p.y - 20});
+  sim::win::mouseMove(p);
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  sim::win::advance(650);
+  std::vector<hx::ShowMessage> seen;
+  for (const auto& d : sim::win::deliveries()) {
+    if (std::find(std::begin(hx::kShowMessageKinds), std::end(hx::kShowMessageKinds), d.message) ==
+        std::end(hx::kShowMessageKinds))
+      continue;
+    if (d.hwnd == tip) seen.push_back({hx::Role::Tip, d.message, d.posted});
+    else if (d.hwnd == main) seen.push_back({hx::Role::Main, d.message, d.posted});
+    else if (d.hwnd == drawing && d.message != WM_TIMER) seen.push_back({hx::Role::Drawing, d.message, d.posted});
+  }
+  sim::win::recordDeliveries(false);
+  ASSERT_EQ(seen.size(), std::size(hx::kShowSequence));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(int(seen[i].window), int(hx::kShowSequence[i].window)) << "#" << i;
+    EXPECT_EQ(seen[i].message, hx::kShowSequence[i].message) << "#" << i;
+    EXPECT_EQ(seen[i].posted, hx::kShowSequence[i].posted) << "#" << i;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // the described text at the cursor, sized to the real DrawTextA measurement;
 // a move or a click hides it; Peek shows it at once; Ctrl over a block
 // reference describes the nested entity.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/win32.h"
 #include "sim/db/database.h"
@@ -180,4 +182,36 @@ SCENARIO(TheShownTipIsPaintedOnTheScreen) {
     std::string error;
     CHECK_MSG(sim::win::captureWindowToPng(editor.mainWindow(), pictureDir() + "\\tip-over-line.png", &error), error);
   }
+}
+
+// The messages of one showing, in the real system's order; the substitute's
+// tests hold the same table.
+SCENARIO(AShowingSendsItsMessagesInOrder) {
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  lineDrawing();
+  HWND tip = editor.tipWindow(), main = editor.mainWindow(), drawing = editor.drawingWindow();
+  POINT p = sim::editor::screenOfWorld(hx::kLineRestX, hx::kLineRestY);
+  sim::win::mouseMove(POINT{p.x - 20, p.y - 20});
+  sim::win::mouseMove(p);
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  sim::win::advance(650);
+  std::vector<hx::ShowMessage> seen;
+  for (const auto& d : sim::win::deliveries()) {
+    bool kind = false;
+    for (unsigned k : hx::kShowMessageKinds) kind = kind || d.message == k;
+    if (!kind) continue;
+    if (d.hwnd == tip) seen.push_back({hx::Role::Tip, d.message, d.posted});
+    else if (d.hwnd == main) seen.push_back({hx::Role::Main, d.message, d.posted});
+    else if (d.hwnd == drawing && d.message != WM_TIMER) seen.push_back({hx::Role::Drawing, d.message, d.posted});
+  }
+  sim::win::recordDeliveries(false);
+  std::string got;
+  for (const auto& m : seen) got += " " + std::to_string(int(m.window)) + ":" + std::to_string(m.message);
+  REQUIRE_MSG(seen.size() == std::size(hx::kShowSequence), got);
+  for (size_t i = 0; i < seen.size(); ++i)
+    CHECK_MSG(seen[i].window == hx::kShowSequence[i].window && seen[i].message == hx::kShowSequence[i].message &&
+                  seen[i].posted == hx::kShowSequence[i].posted,
+              "#" + std::to_string(i) + ":" + got);
 }
