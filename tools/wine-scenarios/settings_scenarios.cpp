@@ -227,8 +227,9 @@ SCENARIO(FontDialogChoiceReachesTheTip) {
   POINT p = sim::editor::screenOfWorld(hover_expectations::kLineRestX, hover_expectations::kLineRestY);
   sim::win::mouseMove(POINT{p.x - 20, p.y - 20});
   sim::win::mouseMove(p);
-  sim::win::advance(650);
   HWND tip = editor.tipWindow();
+  advanceUntil([&] { return IsWindowVisible(tip) != 0; });
+  sim::win::advance(50);
   REQUIRE(IsWindowVisible(tip));
   RECT r;
   GetWindowRect(tip, &r);

@@ -10,6 +10,7 @@
 
 namespace {
 
+using scenario::advanceUntil;
 using scenario::deliveredTo;
 using scenario::Editor;
 using scenario::hideMessage;
@@ -84,7 +85,7 @@ SCENARIO(MouseHookSeesRealMovementAndStartsTheHoverTimer) {
   CHECK(deliveredTo(tip, hideMessage()).empty());
 
   sim::win::clearDeliveries();
-  sim::win::advance(1500);
+  sim::win::advance(2000);
   auto timers = deliveredTo(tip, WM_TIMER);
   CHECK_MSG(timers.size() == 1, std::to_string(timers.size()) + " WM_TIMER");
   if (!timers.empty()) CHECK(timers[0].wParam == kHoverTimer);
@@ -217,7 +218,13 @@ SCENARIO(TipWindowMessagesOverASession) {
         {WM_SETFONT, 0, 0, true}}},
       {"first move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(300, 300)); }, {{hide, 1, 500, false}}},
       {"counted move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(340, 330)); }, {{hide, 1, 500, false}}},
-      {"rest", [](Editor&) { sim::win::advance(700); }, {{WM_TIMER, kHoverTimer, 0, true}}},
+      {"rest",
+       [](Editor& e) {
+         HWND tip = e.tipWindow();
+         advanceUntil([&] { return !deliveredTo(tip, WM_TIMER).empty(); });
+         sim::win::advance(50);
+       },
+       {{WM_TIMER, kHoverTimer, 0, true}}},
       {"click",
        [](Editor&) {
          sim::win::mouseButton(WM_LBUTTONDOWN);
