@@ -41,7 +41,10 @@ void usage(std::ostream& os) {
         "  Loads the Vistrel module into the substitute drawing editor and\n"
         "  prints what the editor's command line shows.\n"
         "  --registry FILE.reg  the registry, loaded at start and saved at exit\n"
-        "                       (default: " << sim::editor::defaultStoragePaths().registry << ")\n"
+        "                       (default: "
+     << (sim::editor::defaultStoragePaths().registry.empty() ? std::string("none, the system's registry")
+                                                              : sim::editor::defaultStoragePaths().registry)
+     << ")\n"
         "  --config FILE        the editor's configuration, key=value lines, read only\n"
         "                       (default: " << sim::editor::defaultStoragePaths().config << ")\n"
         "  --type LINE          types LINE at the command line once the drawing is open\n";
