@@ -148,6 +148,7 @@ SCENARIO(UninstallAnsweredYesRemovesBothHalvesOfTheTree) {
   CHECK_MSG(box.caption == "Vistrel", box.caption);
   CHECK_MSG(box.text.find("Uninstall will remove all Vistrel registry keys.") == 0, box.text);
   CHECK(box.style == MB_YESNO);
+  CHECK(box.owner == nullptr);
   CHECK(!regHasKey(HKEY_CURRENT_USER, kAppRoot));
   CHECK(regHasKey(HKEY_CURRENT_USER, "Software\\Talvorn\\Vistrel"));
   CHECK(!regHasKey(HKEY_LOCAL_MACHINE, kHostApplication));
