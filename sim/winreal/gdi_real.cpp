@@ -103,9 +103,59 @@ std::string messageText(HWND dialog) {
 }
 
 // Records what the box asks and presses the queued answer's button.
-void answerMessageBox(HWND dialog) {
+// The style a message box was shown with, read back from what it shows:
+// its buttons, which of them is the default, and its icon.
+UINT boxStyle(HWND dialog) {
   UINT style = MB_OK;
-  if (GetDlgItem(dialog, IDYES) && GetDlgItem(dialog, IDNO)) style = MB_YESNO;
+  bool yes = GetDlgItem(dialog, IDYES), no = GetDlgItem(dialog, IDNO), cancel = GetDlgItem(dialog, IDCANCEL);
+  if (yes && no) style = cancel ? MB_YESNOCANCEL : MB_YESNO;
+  else if (GetDlgItem(dialog, IDOK) && cancel) style = MB_OKCANCEL;
+  // Buttons are laid out in order: the default one's place is the default.
+  std::vector<HWND> buttons;
+  EnumChildWindows(
+      dialog,
+      [](HWND c, LPARAM p) -> BOOL {
+        char cls[32] = {0};
+        GetClassNameA(c, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(c);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&buttons));
+  std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    return ra.left < rb.left;
+  });
+  for (size_t i = 0; i < buttons.size() && i < 3; ++i)
+    if ((GetWindowLongPtrA(buttons[i], GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) style |= UINT(i) << 8;
+  // The icon is one of the system's shared ones.
+  struct Icon {
+    LPCSTR id;
+    UINT flag;
+  };
+  const Icon icons[] = {{IDI_HAND, MB_ICONHAND},
+                        {IDI_QUESTION, MB_ICONQUESTION},
+                        {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
+                        {IDI_ASTERISK, MB_ICONASTERISK}};
+  struct Find {
+    HICON icon;
+  } f{nullptr};
+  EnumChildWindows(
+      dialog,
+      [](HWND c, LPARAM p) -> BOOL {
+        if ((GetWindowLongPtrA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+        reinterpret_cast<Find*>(p)->icon = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0));
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  for (const Icon& i : icons)
+    if (f.icon && f.icon == LoadIconA(nullptr, i.id)) style |= i.flag;
+  return style;
+}
+
+void answerMessageBox(HWND dialog) {
+  UINT style = boxStyle(dialog);
   ds().boxes.push_back(MessageBoxCall{GetWindow(dialog, GW_OWNER), messageText(dialog), textOf(dialog), style});
   logCall("MessageBoxA " + textOf(dialog));
   int answer = IDNO;

@@ -219,7 +219,8 @@ SCENARIO(PlatformMessageBoxIsAnsweredByItsButton) {
   REQUIRE(sim::win::messageBoxes().size() == shown);
   CHECK(sim::win::messageBoxes()[0].caption == "Vistrel");
   CHECK_MSG(sim::win::messageBoxes()[0].text == "Remove everything?", sim::win::messageBoxes()[0].text);
-  CHECK(sim::win::messageBoxes()[0].style == MB_YESNO);
+  CHECK_MSG(sim::win::messageBoxes()[0].style == (MB_YESNO | MB_ICONERROR | MB_DEFBUTTON2),
+            std::to_string(sim::win::messageBoxes()[0].style));
   CHECK(sim::win::messageBoxes()[0].owner == nullptr);
 }
 

@@ -147,7 +147,7 @@ SCENARIO(UninstallAnsweredYesRemovesBothHalvesOfTheTree) {
   const auto& box = sim::win::messageBoxes()[0];
   CHECK_MSG(box.caption == "Vistrel", box.caption);
   CHECK_MSG(box.text.find("Uninstall will remove all Vistrel registry keys.") == 0, box.text);
-  CHECK(box.style == MB_YESNO);
+  CHECK_MSG(box.style == 0x114, std::to_string(box.style));  // Yes and No, No the default, the error icon
   CHECK(box.owner == nullptr);
   CHECK(!regHasKey(HKEY_CURRENT_USER, kAppRoot));
   CHECK(regHasKey(HKEY_CURRENT_USER, "Software\\Talvorn\\Vistrel"));
