@@ -35,12 +35,22 @@ Windows& ws() {
 
 LRESULT CALLBACK frameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
+// The main frame passes the keyboard focus on to its active view, the
+// drawing window, as the editor's class library does for frame windows.
+LRESULT CALLBACK mainFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SETFOCUS && ws().drawing && IsWindow(ws().drawing)) {
+    SetFocus(ws().drawing);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
 void ensureWindows() {
   Windows& w = ws();
   if (w.main && IsWindow(w.main)) return;
   int width = w.drawingWidth, height = w.drawingHeight + w.commandHeight;
   w.main = sim::win::createSystemWindow("AfxFrameOrView42", "AutoCAD", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        RECT{0, 0, width, height}, nullptr, frameProc);
+                                        RECT{0, 0, width, height}, nullptr, mainFrameProc);
   w.drawing = sim::win::createSystemWindow("AfxFrameOrView42s", "Drawing.dwg", WS_CHILD | WS_VISIBLE,
                                            RECT{0, 0, w.drawingWidth, w.drawingHeight}, w.main, frameProc);
   w.command = sim::win::createSystemWindow("AcadCommandLine", "", WS_CHILD | WS_VISIBLE,

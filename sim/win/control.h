@@ -26,6 +26,8 @@ HOSTAPI void pumpMessages();
 HOSTAPI size_t pendingMessages();
 HOSTAPI bool timerRunning(HWND hwnd, UINT_PTR id);
 HOSTAPI size_t timerCount();
+// When the timer fires next (virtual milliseconds); 0 when it is not running.
+HOSTAPI unsigned long long timerDue(HWND hwnd, UINT_PTR id);
 
 // Input as the system delivers it: hooks of the thread first, then the
 // window under the cursor (or the capture).
@@ -33,6 +35,11 @@ HOSTAPI void mouseMove(POINT screen);
 HOSTAPI void mouseButton(UINT message);  // WM_LBUTTONDOWN ... WM_MBUTTONUP
 HOSTAPI void keyDown(int vk, bool autoRepeat = false);
 HOSTAPI void keyUp(int vk);
+// Auto-repeat of a held key: one key-down message whose repeat count is
+// `count` (presses the key first when it is up).
+HOSTAPI void keyRepeat(int vk, unsigned count = 1);
+// The double-click time in milliseconds (500 after a reset).
+HOSTAPI void setDoubleClickTime(UINT ms);
 // Sets the cursor without generating input (as SetCursorPos would).
 HOSTAPI void setCursor(POINT screen);
 HOSTAPI void setCursorFails(bool fails);
@@ -48,6 +55,8 @@ HOSTAPI HWND findWindow(const char* className);
 HOSTAPI std::vector<HWND> windowsOfClass(const char* className);
 HOSTAPI RECT windowRectInParent(HWND hwnd);
 HOSTAPI bool classRegistered(const char* className);
+// Whether the window waits for a WM_PAINT (invalidated and not yet painted).
+HOSTAPI bool paintPending(HWND hwnd);
 HOSTAPI int screenWidth();
 HOSTAPI int screenHeight();
 HOSTAPI void setSystemMetric(int index, int value);

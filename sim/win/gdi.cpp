@@ -2,6 +2,7 @@
 // system colours, the message box and the font dialog.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <deque>
 #include <map>
 #include <optional>
@@ -72,24 +73,39 @@ void resetGdi() {
 
 [[maybe_unused]] const bool registered = (onReset(resetGdi), true);
 
+// The lines DrawTextA lays out: CR, LF and CR LF each end a line, and a
+// break at the very end starts no further line.
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string cur;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '\r') {
+    if (c == '\r' || c == '\n') {
       lines.push_back(cur);
       cur.clear();
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     } else {
       cur += c;
     }
   }
-  lines.push_back(cur);
+  if (!cur.empty() || lines.empty()) lines.push_back(cur);
   return lines;
+}
+
+// Without DT_NOPREFIX an ampersand marks the next character for underlining
+// and is not drawn; "&&" draws one ampersand.
+std::string stripPrefixes(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      if (i + 1 < s.size() && s[i + 1] == '&') out += '&';
+      ++i;
+      if (i < s.size() && s[i] != '&') out += s[i];
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -183,7 +199,9 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !h) return nullptr;
-  if (!isFont(h) && h != reinterpret_cast<HGDIOBJ>(uintptr_t(1))) return HGDI_ERROR;
+  // Selecting something that is no object fails with null (HGDI_ERROR is
+  // the answer for regions only).
+  if (!isFont(h) && h != reinterpret_cast<HGDIOBJ>(uintptr_t(1))) return nullptr;
   HGDIOBJ old = it->second.font;
   it->second.font = h == reinterpret_cast<HGDIOBJ>(uintptr_t(1)) ? nullptr : h;
   // The stock font of a fresh DC is handed out as a pseudo-handle.
@@ -217,16 +235,17 @@ DWORD WINAPI GetSysColor(int index) {
   }
 }
 
-HBRUSH WINAPI GetSysColorBrush(int index) { return sysBrush(index); }
+HBRUSH WINAPI GetSysColorBrush(int index) { return index >= 0 && index <= 30 ? sysBrush(index) : nullptr; }
 
 HDC WINAPI GetDC(HWND hwnd) {
   if (hwnd && !IsWindow(hwnd)) return nullptr;
   return newDc(hwnd, false);
 }
 
-int WINAPI ReleaseDC(HWND, HDC hdc) {
+int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   auto it = gs().dcs.find(uintptr_t(hdc));
-  if (it == gs().dcs.end() || it->second.paint) return 0;
+  // Only a DC from GetDC is released here, and only for its own window.
+  if (it == gs().dcs.end() || it->second.paint || it->second.hwnd != hwnd) return 0;
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return 1;
@@ -235,9 +254,14 @@ int WINAPI ReleaseDC(HWND, HDC hdc) {
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!IsWindow(hwnd) || !ps) return nullptr;
   std::memset(ps, 0, sizeof(*ps));
+  bool pending = paintPending(hwnd);
+  bool erase = takePaintRequest(hwnd);
   HDC dc = newDc(hwnd, true);
   ps->hdc = dc;
-  GetClientRect(hwnd, &ps->rcPaint);
+  // The window is validated; a background due for erasing is erased first,
+  // and fErase tells the window when nobody did.
+  if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, WPARAM(dc), 0) ? FALSE : TRUE;
+  if (pending) GetClientRect(hwnd, &ps->rcPaint);
   return dc;
 }
 
@@ -253,10 +277,18 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !text || !rc) return 0;
-  std::string s = count < 0 ? std::string(text) : std::string(text, size_t(count));
+  std::string s = count < 0 ? std::string(text) : std::string(text, strnlen(text, size_t(count)));
   const LOGFONTA& font = it->second.font ? gs().fonts[uintptr_t(it->second.font)] : systemFont();
-  std::vector<std::string> lines =
-      (format & DT_SINGLELINE) ? std::vector<std::string>{s} : splitLines(s);
+  if (s.empty()) {
+    // Nothing to lay out: no width, and a single line keeps its height.
+    if (format & DT_CALCRECT) {
+      rc->right = rc->left;
+      rc->bottom = rc->top + ((format & DT_SINGLELINE) ? gs().measurer(font, "").cy : 0);
+    }
+    return 0;
+  }
+  std::string shown = (format & DT_NOPREFIX) ? s : stripPrefixes(s);
+  std::vector<std::string> lines = (format & DT_SINGLELINE) ? std::vector<std::string>{shown} : splitLines(shown);
   LONG width = 0, height = 0;
   for (auto& line : lines) {
     SIZE sz = gs().measurer(font, line);
@@ -269,6 +301,12 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
     return int(height);
   }
   gs().drawn.push_back(DrawnText{it->second.hwnd, s, *rc, format, it->second.textColor, it->second.bkMode, font});
+  // A single line placed lower answers how far its bottom lies below the top.
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) {
+    LONG space = (rc->bottom - rc->top) - height;
+    LONG offset = (format & DT_BOTTOM) ? space : space / 2;
+    return int(offset + height);
+  }
   return int(height);
 }
 

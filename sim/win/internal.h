@@ -7,4 +7,6 @@ namespace sim::win {
 void setLastErrorCode(DWORD e);
 LANGID threadUILanguage();
 HBRUSH classBackground(HWND hwnd);
+// Clears the window's paint request; true when its background is due for erasing.
+bool takePaintRequest(HWND hwnd);
 }  // namespace sim::win
