@@ -5,25 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "support/editor_process.h"
+
 namespace {
 
-struct EditorRun {
-  int status;
-  std::string out;
-};
-
-// Runs the editor with arguments; stdout and stderr together.
+// Runs the editor with arguments, its registry kept away from the user's.
 EditorRun runEditor(const std::string& args) {
-  std::string cmd = std::string("'") + VISTREL_EDITOR_PATH + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  EditorRun r{-1, {}};
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  static TempDir dataHome;
+  return runEditorIn(dataHome.path(), args);
 }
 
 }  // namespace

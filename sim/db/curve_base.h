@@ -2,6 +2,9 @@
 // has nothing better, and the pick and extents of curves given as polygons.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "sim/db/database.h"
 #include "sim/db/geometry.h"
 

@@ -156,8 +156,7 @@ resbuf* copyNode(const resbuf* rb) {
 
 }  // namespace
 
-// Whether an entity is drawn and can be picked (also inside blocks).
-HOSTAPI bool entityIsDrawn(const EntityCore& e) { return isDrawn(e); }
+bool entityIsDrawn(const EntityCore& e) { return isDrawn(e); }
 
 // ---- objects ------------------------------------------------------------------------
 
@@ -435,6 +434,8 @@ const resbuf* findGroup(const resbuf* groups, int code) {
 
 using namespace sim;
 using namespace sim::db;
+
+const AcDbObjectId AcDbObjectId::kNull;
 
 extern "C" {
 

@@ -210,6 +210,9 @@ HOSTAPI void recomputeExtents();
 // null when none. With `nested`, `path` gets the references passed through
 // and the innermost entity (see EntityCore::pickNested).
 HOSTAPI AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* path);
+// Whether the editor draws an entity: visible, live, on a layer that is on
+// and thawed. Picks pass over the others, inside blocks too.
+HOSTAPI bool entityIsDrawn(const EntityCore& e);
 // How many entities the spatial index holds.
 HOSTAPI size_t indexedCount();
 

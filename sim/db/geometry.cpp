@@ -349,12 +349,12 @@ AcDb::Planarity planeOfPoints(const std::vector<AcGePoint3d>& pts, AcGePlane& pl
   if (pts.empty()) return AcDb::kNonPlanar;
   const AcGePoint3d& p0 = pts[0];
   double size = 0;
-  size_t far = 0;
+  size_t farthest = 0;
   for (size_t i = 1; i < pts.size(); ++i) {
     double d = p0.distanceTo(pts[i]);
     if (d > size) {
       size = d;
-      far = i;
+      farthest = i;
     }
   }
   double tol = 1e-10 * (1 + size);
@@ -362,7 +362,7 @@ AcDb::Planarity planeOfPoints(const std::vector<AcGePoint3d>& pts, AcGePlane& pl
     plane.set(p0, AcGeVector3d::kZAxis);
     return AcDb::kLinear;
   }
-  AcGeVector3d dir = (pts[far] - p0).normal();
+  AcGeVector3d dir = (pts[farthest] - p0).normal();
   double offLine = 0;
   size_t off = 0;
   for (size_t i = 1; i < pts.size(); ++i) {

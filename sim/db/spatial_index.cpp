@@ -1,6 +1,8 @@
 // The R-tree behind picking (Boost.Geometry, quadratic splitting).
 #include "sim/db/spatial_index.h"
 
+// Boost.Geometry still includes a header Boost deprecated; nothing to tell.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <vector>

@@ -36,11 +36,12 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-bool parseLong(const std::string& s, long& out) {
+// 64 bits on every platform: long is 32 bits on Windows.
+bool parseLong(const std::string& s, long long& out) {
   if (s.empty()) return false;
   errno = 0;
   char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
+  long long v = std::strtoll(s.c_str(), &end, 10);
   if (errno != 0 || *end != 0) return false;
   out = v;
   return true;
@@ -90,7 +91,7 @@ ScanResult scanDxf(const std::string& text) {
       if (codeText.empty()) continue;
       return fail(lineNo, "data after EOF");
     }
-    long code;
+    long long code;
     if (!parseLong(codeText, code) || code < 0 || code > 1071)
       return fail(lineNo, sawSection ? "expected a group code, found '" + codeText.substr(0, 40) + "'"
                                      : "not a DXF file (expected a group code, found '" + codeText.substr(0, 40) + "')");
@@ -112,13 +113,13 @@ ScanResult scanDxf(const std::string& text) {
       case ValueKind::Int32:
       case ValueKind::Int64:
       case ValueKind::Bool: {
-        long n;
+        long long n;
         double d;
         bool okInt = parseLong(v, n);
         // Some writers put reals where integers belong; a whole real is accepted.
         if (!okInt && parseReal(v, d) && d == std::floor(d) && std::fabs(d) < 9.2e18) {
           okInt = true;
-          n = long(d);
+          n = (long long)(d);
         }
         if (!okInt)
           return fail(lineNo, "bad value '" + v.substr(0, 40) + "' for group code " + std::to_string(code) +
@@ -126,7 +127,7 @@ ScanResult scanDxf(const std::string& text) {
         ValueKind k = valueKindOf(int(code));
         if (k == ValueKind::Int16 && (n < -32768 || n > 65535))
           return fail(lineNo, "value " + v + " out of range for group code " + std::to_string(code));
-        if (k == ValueKind::Int32 && (n < -2147483648L || n > 4294967295L))
+        if (k == ValueKind::Int32 && (n < -2147483648LL || n > 4294967295LL))
           return fail(lineNo, "value " + v + " out of range for group code " + std::to_string(code));
         break;
       }

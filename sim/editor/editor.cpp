@@ -1,6 +1,8 @@
 // The substitute editor's windows and its module loader.
+#if !defined(_WIN32)
 #include <dlfcn.h>
 #include <sys/stat.h>
+#endif
 
 #include <cstring>
 
@@ -85,6 +87,8 @@ void setDrawingWindowSize(int width, int height) {
 
 // ---- modules --------------------------------------------------------------
 
+// On Windows the loader is LoadLibrary (module_win.cpp).
+#if !defined(_WIN32)
 std::unique_ptr<ArxModule> ArxModule::load(const std::string& path, std::string* error) {
   struct stat sb;
   if (stat(path.c_str(), &sb) != 0) {
@@ -122,6 +126,7 @@ ArxModule::~ArxModule() {
   dlclose(mHandle);
   if (base) sim::win::forgetModule(base);
 }
+#endif
 
 AcRx::AppRetCode ArxModule::send(AcRx::AppMsgCode message) {
   logCall("acrxEntryPoint " + std::to_string(int(message)));
@@ -147,11 +152,13 @@ resbuf* ArxModule::invokeCode(short code, const resbuf* args, AcRx::AppRetCode* 
   return endInvoke();
 }
 
+#if !defined(_WIN32)
 bool ArxModule::isLoaded(const std::string& path) {
   void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!h) return false;
   dlclose(h);
   return true;
 }
+#endif
 
 }  // namespace sim::editor

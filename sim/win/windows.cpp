@@ -449,15 +449,18 @@ UINT classStyleOf(const Window* w) { return w ? w->classStyle : 0; }
 
 // Runs the mouse hooks and, unless one of them swallows the message,
 // delivers it to the window under the cursor: client-area messages with
-// client coordinates, non-client ones with the hit-test code and the
-// screen point.
+// client coordinates, non-client ones (over a border) with the hit-test
+// code and the screen point.
 void deliverMouse(UINT clientMessage, POINT screen) {
   HWND target = hitTest(st().topLevel, screen);
   Window* w = find(target);
-  bool client = w && inClient(w, screen);
+  // Outside this thread's windows the input belongs to another thread's
+  // window (the desktop's at least): this thread's hooks never see it.
+  if (!w) return;
+  bool client = inClient(w, screen);
   UINT message = clientMessage;
-  UINT hit = !w ? HTNOWHERE : client ? HTCLIENT : HTBORDER;
-  if (w && !client) message = clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+  UINT hit = client ? HTCLIENT : HTBORDER;
+  if (!client) message = clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
   MOUSEHOOKSTRUCT mh{screen, target, hit, 0};
   if (runHooks(WH_MOUSE, HC_ACTION, message, reinterpret_cast<LPARAM>(&mh)) != 0) return;
   if (!(w = find(target))) return;
@@ -831,10 +834,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   linkNew(raw, hwnd);
   acquire(Res::Window);
   CREATESTRUCTA cs{param, instance, menu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
-  // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no window.
+  // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no
+  // window; the half-made one hears only WM_NCDESTROY.
   if (!deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) ||
       deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
-    if (find(hwnd)) DestroyWindow(hwnd);
+    if (Window* half = find(hwnd)) {
+      half->dying = true;
+      finishDestroy(hwnd);
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   if (!find(hwnd)) return nullptr;
@@ -1126,6 +1134,9 @@ BOOL WINAPI GetCursorPos(LPPOINT pt) {
 }
 
 BOOL WINAPI SetCursorPos(int x, int y) {
+  // Moving the cursor is a mouse movement: the hooks and the window under
+  // the cursor see it, as real input.
+  if (st().cursor.x != x || st().cursor.y != y) mouseMove(POINT{x, y});
   st().cursor = POINT{x, y};
   return TRUE;
 }

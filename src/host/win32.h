@@ -3,6 +3,8 @@
 // implemented by the substitute Windows of the editor.
 #pragma once
 
+#include "host/hostapi.h"
+
 #if defined(_WIN32)
 #  ifndef NOMINMAX
 #    define NOMINMAX

@@ -1,6 +1,8 @@
 // The thread's mouse and keyboard hooks, the hide message and the peek.
 #include "hover/hover.h"
 
+#include <cstdlib>
+
 #include "hover/tip_window.h"
 #include "settings/settings.h"
 #include "shell/state.h"
@@ -38,25 +40,17 @@ LRESULT CALLBACK mouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
       lastMovePoint = POINT{0, 0};
       moveThreshold = GetSystemMetrics(SM_CXDOUBLECLK);
     }
-    const MOUSEHOOKSTRUCT* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-    switch (wParam) {
-      case WM_MOUSEMOVE:
-        if (data && (data->pt.x - lastMovePoint.x > moveThreshold || lastMovePoint.x - data->pt.x > moveThreshold ||
-                     data->pt.y - lastMovePoint.y > moveThreshold || lastMovePoint.y - data->pt.y > moveThreshold)) {
-          sendHideMessage(isHoverActive());
-          lastMovePoint = data->pt;
-        }
-        break;
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONUP:
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-      case WM_MBUTTONDOWN:
-      case WM_MBUTTONUP:
-        if (isHoverActive() || tipVisible()) sendHideMessage(0);
-        break;
-      default:
-        break;
+    if (wParam == WM_MOUSEMOVE) {
+      // The common path: one distance per axis against the cached width.
+      const MOUSEHOOKSTRUCT* data = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+      if (data && (std::llabs((long long)data->pt.x - lastMovePoint.x) > moveThreshold ||
+                   std::llabs((long long)data->pt.y - lastMovePoint.y) > moveThreshold)) {
+        sendHideMessage(isHoverActive());
+        lastMovePoint = data->pt;
+      }
+    } else if (wParam == WM_LBUTTONDOWN || wParam == WM_LBUTTONUP || wParam == WM_RBUTTONDOWN ||
+               wParam == WM_RBUTTONUP || wParam == WM_MBUTTONDOWN || wParam == WM_MBUTTONUP) {
+      if (isHoverActive() || tipVisible()) sendHideMessage(0);
     }
   }
   return CallNextHookEx(mouseHookHandle, code, wParam, lParam);

@@ -90,6 +90,10 @@ TipWindow::~TipWindow() {
 }
 
 void TipWindow::showAtCursor() {
+  // Without a window there is nothing to show, and the focus must not be
+  // handed to a parent that does not exist (that would take it from the
+  // drawing window).
+  if (!window) return;
   std::string text;
   EntityDescriber describer;
   if (!describer.describeEntityUnderCursor(text)) return;
@@ -149,7 +153,8 @@ LRESULT CALLBACK tipWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_ACTIVATE:
       return 0;
     case WM_SETFONT:
-      if (tip->font) DeleteObject(tip->font);
+      // Handing over the font the window already owns must not delete it.
+      if (tip->font && tip->font != reinterpret_cast<HFONT>(wParam)) DeleteObject(tip->font);
       tip->font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;

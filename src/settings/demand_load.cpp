@@ -1,6 +1,66 @@
-// Demand-load entries and the uninstall command (registry work to come).
+// The demand-load description written at every start: the application's
+// own tree names its commands and its file, and the editor's Applications
+// key points to that tree with the load reasons.
 #include "settings/demand_load.h"
 
-void registerDemandLoad() {}
-void uninstallCommand() {}
-void clearDemandLoadTexts() {}
+#include <string>
+
+#include "resources/texts.h"
+#include "settings/registry_key.h"
+#include "settings/settings.h"
+#include "shell/state.h"
+
+namespace {
+
+// The global and local names of the four commands, ids 16 to 23.
+FirstUseTexts commandNames(16, 23);
+
+const char kCommandsKey[] = "Commands";
+const char kLoaderKey[] = "Loader";
+const char kModuleValue[] = "MODULE";
+const char kNameKey[] = "Name";
+const char kLoadCtrlsValue[] = "LoadCtrls";
+const char kRegPathValue[] = "RegPath";
+const char kCurrentUserRoot[] = "\\\\HKEY_CURRENT_USER";
+
+// Load-reason flags of the editor: 2 at its start-up, 4 on one of the
+// listed commands, 8 on request.
+constexpr int32_t kLoadAtStartup = 2 | 4 | 8;
+constexpr int32_t kLoadOnDemand = 4 | 8;
+
+}  // namespace
+
+std::string applicationKeyPath() { return "Applications\\" + loadText(3); }
+
+int32_t loadCtrlsFor(int32_t autoLoad) { return autoLoad ? kLoadAtStartup : kLoadOnDemand; }
+
+void registerDemandLoad() {
+  commandNames.ensureLoaded();
+  std::string regPath;
+  {
+    AppRootKey root;
+    if (!root.isOpen()) return;
+    regPath = std::string(kCurrentUserRoot) + "\\" + root.subkeyName();
+
+    RegistryKey commands(kCommandsKey, root.keyHandle());
+    for (unsigned id = 16; id <= 23; ++id) commands.writeString(commandNames.get(id), commandNames.get(id));
+
+    RegistryKey loader(kLoaderKey, root.keyHandle());
+    char path[MAX_PATH] = {0};
+    DWORD length = GetModuleFileNameA(moduleInstance, path, MAX_PATH);
+    // A path that did not fit is cut short and would name the wrong file.
+    if (length > 0 && length < MAX_PATH) loader.writeString(kModuleValue, std::string(path, length));
+
+    RegistryKey name(kNameKey, root.keyHandle());
+    name.writeString(commandNames.get(16), commandNames.get(16));
+  }
+  HostRootKey host;
+  if (!host.isOpen()) return;
+  RegistryKey application(applicationKeyPath(), host.keyHandle());
+  if (application.isOpen()) {
+    application.writeDword(kLoadCtrlsValue, loadCtrlsFor(isAutoLoad()));
+    application.writeString(kRegPathValue, regPath);
+  }
+}
+
+void clearDemandLoadTexts() { commandNames.clear(); }

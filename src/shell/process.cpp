@@ -2,20 +2,13 @@
 // static destruction that unregisters the window class and drops the texts.
 #include "host/win32.h"
 #include "hover/tip_window.h"
-#include "options/options.h"
-#include "resources/texts.h"
-#include "settings/demand_load.h"
 #include "shell/state.h"
 
 namespace {
 
-// What module unload releases.
-void detachModule() {
-  unregisterTipWindowClass();
-  clearStringSlots();
-  clearDemandLoadTexts();
-  clearOptionsTexts();
-}
+// What module unload releases beyond the texts, which go with the module's
+// static objects (they are already destroyed when this runs).
+void detachModule() { unregisterTipWindowClass(); }
 
 }  // namespace
 

@@ -1,0 +1,98 @@
+// The mouse hook's common path, a movement inside the double-click square,
+// timed through the thread's hook chain against a bare hook that does
+// nothing but call CallNextHookEx. Prints the ratio of the two medians.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "sim/editor/editor.h"
+#include "sim/win/control.h"
+#include "sim/world.h"
+
+namespace {
+
+HHOOK bareMouseHandle = nullptr;
+HHOOK bareKeyHandle = nullptr;
+
+LRESULT CALLBACK bareMouseHook(int code, WPARAM wParam, LPARAM lParam) {
+  return CallNextHookEx(bareMouseHandle, code, wParam, lParam);
+}
+
+LRESULT CALLBACK bareKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+  return CallNextHookEx(bareKeyHandle, code, wParam, lParam);
+}
+
+// Two points 1 pixel apart, inside the square around the last counted point.
+void movesInsideTheThreshold(benchmark::State& state) {
+  MOUSEHOOKSTRUCT a{POINT{501, 301}, nullptr, HTCLIENT, 0};
+  MOUSEHOOKSTRUCT b{POINT{502, 302}, nullptr, HTCLIENT, 0};
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    LRESULT r = sim::win::runHooks(WH_MOUSE, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(flip ? &a : &b));
+    benchmark::DoNotOptimize(r);
+  }
+}
+
+// The same chain shape as the module's: a mouse hook under a keyboard hook.
+void BM_BareHook(benchmark::State& state) {
+  sim::reset();
+  bareMouseHandle = SetWindowsHookExA(WH_MOUSE, bareMouseHook, nullptr, GetCurrentThreadId());
+  bareKeyHandle = SetWindowsHookExA(WH_KEYBOARD, bareKeyHook, nullptr, GetCurrentThreadId());
+  movesInsideTheThreshold(state);
+  UnhookWindowsHookEx(bareKeyHandle);
+  UnhookWindowsHookEx(bareMouseHandle);
+}
+
+void BM_ModuleHook(benchmark::State& state) {
+  sim::reset();
+  std::string error;
+  auto module = sim::editor::ArxModule::load(VISTREL_ARX_PATH, &error);
+  if (!module || module->send(AcRx::kInitAppMsg) != AcRx::kRetOK) {
+    state.SkipWithError(("cannot start the module: " + error).c_str());
+    return;
+  }
+  module->send(AcRx::kLoadDwgMsg);
+  // One counted movement sets the reference point; the rest stay inside.
+  sim::win::mouseMove(POINT{500, 300});
+  sim::win::advance(0);
+  movesInsideTheThreshold(state);
+  module->send(AcRx::kUnloadDwgMsg);
+  module->send(AcRx::kUnloadAppMsg);
+}
+
+BENCHMARK(BM_BareHook)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModuleHook)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Shows the usual table and keeps the medians for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.aggregate_name == "median") medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto bare = reporter.medians.find("BM_BareHook");
+  auto hooked = reporter.medians.find("BM_ModuleHook");
+  if (bare != reporter.medians.end() && hooked != reporter.medians.end() && bare->second > 0)
+    std::printf("mouse hook common path: %.2fx the bare hook (%.1f ns against %.1f ns; target at most 1.10x)\n",
+                hooked->second / bare->second, hooked->second, bare->second);
+  benchmark::Shutdown();
+  return 0;
+}

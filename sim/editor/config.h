@@ -1,0 +1,24 @@
+// Control side of the editor's configuration store, which ads_agetcfg reads:
+// entries such as "AppData/Vistrel/TimerInterval", from a key=value file.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "host/hostapi.h"
+
+namespace sim::editor {
+
+// Keys compare without regard to case.
+HOSTAPI void setConfig(const std::string& key, const std::string& value);
+HOSTAPI void removeConfig(const std::string& key);
+HOSTAPI void clearConfig();
+HOSTAPI const std::map<std::string, std::string>& configEntries();
+
+// Reads "key=value" lines into the store (blank lines and lines starting
+// with '#' or ';' are skipped; the key is trimmed, the value kept exactly,
+// blanks included). On a fault nothing changes and `error` names the file
+// and line; a file that does not exist sets `*missing`.
+HOSTAPI bool loadConfigFile(const std::string& path, std::string* error, bool* missing = nullptr);
+
+}  // namespace sim::editor

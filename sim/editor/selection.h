@@ -1,0 +1,26 @@
+// Control side of the editor's selection state: the previous selection
+// set, the pickfirst set, the gripped set, and the open selection sets.
+#pragma once
+
+#include <vector>
+
+#include "host/acdb.h"
+
+namespace sim::editor {
+
+// The editor keeps at most this many selection sets open; ads_ssget fails
+// beyond it.
+constexpr int kMaxSelectionSets = 128;
+
+// The previous selection set (empty: there is none).
+HOSTAPI std::vector<AcDbObjectId> previousSelection();
+HOSTAPI void setPreviousSelection(const std::vector<AcDbObjectId>& ids);
+// The pickfirst set (selected and gripped) and the set that is only gripped.
+HOSTAPI std::vector<AcDbObjectId> pickfirstSelection();
+HOSTAPI void setPickfirstSelection(const std::vector<AcDbObjectId>& ids);
+HOSTAPI std::vector<AcDbObjectId> gripSelection();
+HOSTAPI void setGripSelection(const std::vector<AcDbObjectId>& ids);
+// Selection sets handed out and not yet freed.
+HOSTAPI size_t openSelectionSets();
+
+}  // namespace sim::editor

@@ -1,0 +1,68 @@
+// The substitute editor's files between runs: where they live by default,
+// and loading and saving them.
+#include "sim/editor/storage.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/editor/config.h"
+#include "sim/win/registry_control.h"
+
+namespace sim::editor {
+namespace {
+
+std::string dataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw ? pw->pw_dir : "/tmp";
+  }
+  return std::string(home) + "/.local/share";
+}
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Creates the folder and every missing one above it.
+bool makeFolders(const std::string& folder, std::string* error) {
+  if (folder.empty()) return true;
+  struct stat sb;
+  if (stat(folder.c_str(), &sb) == 0) return true;
+  if (!makeFolders(folderOf(folder), error)) return false;
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (error) *error = "cannot create the folder " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+StoragePaths defaultStoragePaths() {
+  std::string folder = dataHome() + "/vistrel";
+  return StoragePaths{folder + "/registry.reg", folder + "/config.txt", false};
+}
+
+bool loadStorage(const StoragePaths& paths, std::string* error) {
+  bool missing = false;
+  if (!sim::win::regLoadFile(paths.registry, error, &missing) && !missing) return false;
+  if (!loadConfigFile(paths.config, error, &missing) && (paths.configGiven || !missing)) return false;
+  return true;
+}
+
+bool saveStorage(const StoragePaths& paths, std::string* error) {
+  if (paths.registry == defaultStoragePaths().registry && !makeFolders(folderOf(paths.registry), error))
+    return false;
+  return sim::win::regSaveFile(paths.registry, error);
+}
+
+}  // namespace sim::editor

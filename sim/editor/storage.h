@@ -1,0 +1,29 @@
+// What the substitute editor keeps between runs: the registry, loaded from
+// a .reg file at start and saved at exit, and the configuration file it
+// only reads.
+#pragma once
+
+#include <string>
+
+#include "host/hostapi.h"
+
+namespace sim::editor {
+
+struct StoragePaths {
+  std::string registry;  // .reg file
+  std::string config;    // key=value file
+  bool configGiven;      // named by the user: it must exist
+};
+
+// vistrel/registry.reg and vistrel/config.txt in the user's data
+// directory ($XDG_DATA_HOME, else ~/.local/share).
+HOSTAPI StoragePaths defaultStoragePaths();
+// Loads both into the registry and the configuration store. A registry
+// file that does not exist yet is no fault, nor is a missing default
+// configuration file. On a fault `error` says what and where, and the file
+// is left as it is.
+HOSTAPI bool loadStorage(const StoragePaths& paths, std::string* error);
+// Saves the registry (creating the default data folder when needed).
+HOSTAPI bool saveStorage(const StoragePaths& paths, std::string* error);
+
+}  // namespace sim::editor

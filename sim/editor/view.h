@@ -1,0 +1,34 @@
+// Control side of the drawing window's view and of the current user
+// coordinate system: what is shown where, and the pixel-to-world mapping
+// behind acedGetWinNum and acedCoordFromPixelToWorld.
+#pragma once
+
+#include "host/acge.h"
+#include "host/ads.h"
+
+namespace sim::editor {
+
+// The number acedGetWinNum answers for the drawing window's one viewport.
+constexpr int kViewportNumber = 2;
+
+// The view: world point at the centre of the drawing window and the world
+// height the window shows (the view looks down the world Z axis). Keeps
+// VIEWCTR and VIEWSIZE in step.
+HOSTAPI void setView(double centerX, double centerY, double height);
+HOSTAPI AcGePoint3d viewCenter();
+HOSTAPI double viewHeight();
+// World units per pixel of the drawing window.
+HOSTAPI double worldPerPixel();
+// The world point under a client pixel of the drawing window.
+HOSTAPI AcGePoint3d worldOfPixel(int x, int y);
+// The client pixel and the screen point showing a world point.
+HOSTAPI POINT pixelOfWorld(double x, double y);
+HOSTAPI POINT screenOfWorld(double x, double y);
+
+// The current user coordinate system by its origin and axes (world
+// coordinates); keeps UCSORG, UCSXDIR and UCSYDIR in step.
+HOSTAPI void setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+// From the user coordinate system to world coordinates.
+HOSTAPI AcGeMatrix3d ucsToWorld();
+
+}  // namespace sim::editor

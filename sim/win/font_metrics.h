@@ -1,0 +1,32 @@
+// Real text metrics for the substitute GDI: a LOGFONT is resolved to an
+// installed face with fontconfig (Arial to its metric-compatible Liberation
+// Sans) and measured with FreeType the way GDI measures it at 96 dpi.
+#pragma once
+
+#include <string>
+
+#include "host/win32.h"
+
+namespace sim::win {
+
+// What a LOGFONT resolves to, and its size in pixels.
+struct FontFace {
+  std::string file;    // the font file
+  int index = 0;       // the face inside the file
+  std::string family;  // as fontconfig names it ("Liberation Sans")
+  std::string style;   // "Regular", "Bold", "Italic", "Bold Italic"...
+  int ppem = 0;        // pixels per em
+  int ascent = 0;      // pixels above the baseline
+  int descent = 0;     // pixels below it; ascent + descent is a line
+  bool syntheticBold = false;  // bold asked for, the face is not: widened as GDI does
+};
+
+// Resolves a font; false when no scalable face can be found at all.
+HOSTAPI bool resolveFont(const LOGFONTA& font, FontFace* out);
+// One line's width and height in pixels, for setTextMeasurer.
+HOSTAPI SIZE realMetric(const LOGFONTA& font, const std::string& line);
+// Installs realMetric as the measurer of DrawTextA; false (and nothing
+// installed) when even Arial cannot be resolved.
+HOSTAPI bool useRealFontMetrics();
+
+}  // namespace sim::win

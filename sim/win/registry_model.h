@@ -1,0 +1,59 @@
+// The substitute registry's tree, shared by the Win32 calls and the .reg
+// file format: keys with case-blind names, typed values kept as bytes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/win32.h"
+
+namespace sim::win::reg {
+
+// One named value; the empty name is the key's default value.
+struct Value {
+  std::string name;
+  DWORD type;
+  std::vector<BYTE> data;
+};
+
+// One key. Subkeys stay sorted by their upper-cased names, which gives
+// enumeration its stable order; values keep the order of their first write.
+struct Key {
+  std::string name;
+  Key* parent = nullptr;
+  std::vector<std::shared_ptr<Key>> children;
+  std::vector<Value> values;
+  bool readOnly = false;  // the user may not change this key or anything below it
+  bool deleted = false;   // removed while a handle still referred to it
+
+  std::shared_ptr<Key> child(const std::string& childName) const;
+  std::shared_ptr<Key> addChild(const std::string& childName);
+  void removeChild(const Key* k);
+  Value* value(const std::string& valueName);
+  void setValue(const std::string& valueName, DWORD type, const std::vector<BYTE>& data);
+  bool removeValue(const std::string& valueName);
+};
+
+// Names compare as the registry compares them: without regard to case.
+std::string upperName(const std::string& s);
+bool sameName(const std::string& a, const std::string& b);
+
+// The root key behind a predefined handle; null for any other handle.
+std::shared_ptr<Key> rootKey(HKEY root);
+const char* rootName(HKEY root);
+// The predefined handle for "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
+HKEY rootByName(const std::string& name);
+std::string fullPath(const Key* k);
+
+// Splits a backslash path into levels; false when a level is empty
+// (a leading, doubled or trailing backslash). An empty path has no levels.
+bool splitPath(const std::string& path, std::vector<std::string>& levels);
+// Follows the levels from `from`; null when one is missing.
+std::shared_ptr<Key> walk(const std::shared_ptr<Key>& from, const std::vector<std::string>& levels);
+// Like walk, creating the missing levels.
+std::shared_ptr<Key> walkCreate(const std::shared_ptr<Key>& from, const std::vector<std::string>& levels);
+// Removes a key and everything below it from its parent.
+void removeTree(const std::shared_ptr<Key>& k);
+
+}  // namespace sim::win::reg

@@ -1,0 +1,112 @@
+// Facts of points and curves: length, enclosed area and elevation of every
+// curve, then those of lines, circles and arcs.
+#include <cmath>
+
+#include "describe/families.h"
+#include "resources/texts.h"
+#include "shell/state.h"
+
+namespace {
+
+enum : unsigned {
+  kLineBreak = 118,
+  kLength = 133,
+  kBearing = 134,
+  kAngle = 135,
+  kDeltaX = 136,
+  kDeltaY = 137,
+  kDeltaZ = 138,
+  kDiameter = 139,
+  kRadius = 140,
+  kIncludedAngle = 141,
+  kElevation = 184,
+};
+
+// Surveyor's units turn angles into bearings.
+constexpr int kSurveyorUnits = 4;
+// Degrees, minutes and seconds: included angles when bearings are current.
+constexpr int kDegreesMinutesSeconds = 1;
+
+void appendElevation(Description& d, double z) { d.detailsText += fillFormat(slot(kElevation), formatDistance(z).c_str()); }
+
+}  // namespace
+
+void describePoint(AcDbEntity* entity, Description& d) {
+  AcDbPoint* point = static_cast<AcDbPoint*>(entity);
+  double z = point->position().z;
+  if (point->normal() == AcGeVector3d::kZAxis && !isNearZero(z)) appendElevation(d, z);
+}
+
+void describeCurve(AcDbEntity* entity, Description& d) {
+  AcDbCurve* curve = static_cast<AcDbCurve*>(entity);
+  double length = 0;
+  double endParam = 0;
+  if (curve->getEndParam(endParam) == Acad::eOk) {
+    double dist = 0;
+    if (curve->getDistAtParam(endParam, dist) == Acad::eOk) length = dist;
+  }
+  d.detailsText += fillFormat(slot(kLength), formatDistance(length).c_str());
+
+  double area = 0;
+  if (curve->getArea(area) == Acad::eOk) appendAreaText(d, area);
+
+  AcGePlane plane;
+  AcDb::Planarity planarity = AcDb::kNonPlanar;
+  if (curve->getPlane(plane, planarity) == Acad::eOk) {
+    if (planarity == AcDb::kPlanar) {
+      double z = plane.pointOnPlane().z;
+      if (plane.normal() == AcGeVector3d::kZAxis && !isNearZero(z)) appendElevation(d, z);
+    } else if (planarity == AcDb::kLinear) {
+      AcGePoint3d start, end;
+      if (curve->getStartPoint(start) == Acad::eOk && curve->getEndPoint(end) == Acad::eOk) {
+        // A line that climbs has no one elevation.
+        if (!isNearZero(start.z) && start.z == end.z) appendElevation(d, start.z);
+      }
+    }
+  }
+
+  if (curve->isKindOf(AcDbLine::desc()))
+    describeLine(static_cast<AcDbLine*>(curve), d);
+  else if (curve->isKindOf(AcDbCircle::desc()))
+    describeCircle(static_cast<AcDbCircle*>(curve), d);
+  else if (curve->isKindOf(AcDbArc::desc()))
+    describeArc(static_cast<AcDbArc*>(curve), d);
+  else if (curve->isKindOf(AcDbPolyline::desc()))
+    describeLightweightPolyline(static_cast<AcDbPolyline*>(curve), d);
+  else if (curve->isKindOf(AcDb2dPolyline::desc()))
+    describe2dPolyline(static_cast<AcDb2dPolyline*>(curve), d);
+}
+
+void describeLine(AcDbLine* line, Description& d) {
+  AcGePoint3d s = line->startPoint();
+  AcGePoint3d e = line->endPoint();
+  double dx = e.x - s.x, dy = e.y - s.y, dz = e.z - s.z;
+  if (isNearZero(dz)) {
+    double angle;
+    if (dy == 0)
+      angle = dx >= 0 ? 0.0 : kPi;
+    else
+      angle = std::atan2(dy, dx);
+    unsigned label = d.units.angularUnits == kSurveyorUnits ? kBearing : kAngle;
+    d.detailsText += fillFormat(slot(label), formatAngle(angle).c_str());
+    return;
+  }
+  d.detailsText += fillFormat(slot(kDeltaX), formatDistance(dx).c_str());
+  d.detailsText += fillFormat(slot(kDeltaY), formatDistance(dy).c_str());
+  d.detailsText += fillFormat(slot(kDeltaZ), formatDistance(dz).c_str());
+}
+
+void describeCircle(AcDbCircle* circle, Description& d) {
+  d.detailsText += fillFormat(slot(kDiameter), formatDistance(2 * circle->radius()).c_str());
+}
+
+void describeArc(AcDbArc* arc, Description& d) {
+  std::string radius = fillFormat(slot(kRadius), formatDistance(arc->radius()).c_str());
+  if (!d.detailsText.empty()) d.detailsText += slot(kLineBreak);
+  d.detailsText += radius;
+  double e = arc->endAngle();
+  double s = arc->startAngle();
+  if (!(s < e)) e += 2 * kPi;
+  int unit = d.units.angularUnits == kSurveyorUnits ? kDegreesMinutesSeconds : -1;
+  d.detailsText += fillFormat(slot(kIncludedAngle), formatAngle(e - s, unit).c_str());
+}

@@ -1,0 +1,159 @@
+// Formatting shared by the describer's family operations.
+#include "describe/formatting.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/ads.h"
+#include "resources/texts.h"
+#include "shell/state.h"
+
+namespace {
+
+// Text ids of the string table used here.
+enum : unsigned {
+  kLuprecName = 36,
+  kLunitsName = 37,
+  kAunitsName = 39,
+  kColorWord = 96,
+  kByBlockWord = 97,
+  kByLayerWord = 98,
+  kFirstColorName = 99,  // 99 to 105: Red ... White for indexes 1 to 7
+  kSpace = 116,
+  kLineBreak = 118,
+  kEllipsis = 119,
+  kAreaAcresFeet = 129,
+  kAreaFeetInches = 130,
+  kArea = 131,
+  kAcres = 132,
+};
+
+constexpr double kSquareFeetPerSquareInch = 1.0 / 144.0;
+constexpr double kAcresPerSquareFoot = 1.0 / 43560.0;
+constexpr double kAcresPerSquareInch = 1.0 / 6272640.0;
+// The editor's texts are at most this long.
+constexpr size_t kMaxUnitText = 256;
+
+}  // namespace
+
+void UnitSettings::read() {
+  const unsigned ids[3] = {kLuprecName, kLunitsName, kAunitsName};
+  int* fields[3] = {&linearPrecision, &linearUnits, &angularUnits};
+  for (int i = 0; i < 3; ++i) {
+    resbuf rb{};
+    if (ads_getvar(slot(ids[i]).c_str(), &rb) != RTNORM) continue;
+    if (rb.restype == RTSHORT) *fields[i] = rb.resval.rint;
+    // A text value is a copy for the caller.
+    if (rb.restype == RTSTR) std::free(rb.resval.rstring);
+  }
+}
+
+std::string fillFormat(const std::string& format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, format.c_str(), copy);
+  va_end(copy);
+  std::string out;
+  if (n > 0) {
+    std::vector<char> buf(size_t(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format.c_str(), ap);
+    out.assign(buf.data(), size_t(n));
+  }
+  va_end(ap);
+  return out;
+}
+
+std::string formatDistance(double value) {
+  // Room beyond the longest text the editor writes.
+  char buf[2 * kMaxUnitText] = "0";
+  if (ads_rtos(value, -1, -1, buf) != RTNORM) return "0";
+  buf[kMaxUnitText] = '\0';
+  return buf;
+}
+
+std::string formatAngle(double value, int unit) {
+  char buf[2 * kMaxUnitText] = "0";
+  if (ads_angtos(value, unit, -1, buf) != RTNORM) return "0";
+  buf[kMaxUnitText] = '\0';
+  return buf;
+}
+
+void appendAreaText(Description& d, double area) {
+  if (std::fabs(area) == 0) return;
+  int p = d.units.linearPrecision;
+  if (d.units.linearUnits == 3 || d.units.linearUnits == 4) {
+    // The drawing unit is the inch.
+    if (area > 5000000)
+      d.detailsText += fillFormat(slot(kAreaAcresFeet), p, area * kAcresPerSquareInch, p, area * kSquareFeetPerSquareInch);
+    else
+      d.detailsText += fillFormat(slot(kAreaFeetInches), p, area * kSquareFeetPerSquareInch, p, area);
+    return;
+  }
+  d.detailsText += fillFormat(slot(kArea), p, area);
+  // Decimal units take the drawing unit as the foot.
+  if (d.units.linearUnits == 2 && area > 15000) d.detailsText += fillFormat(slot(kAcres), p, area * kAcresPerSquareFoot);
+}
+
+double axisAngle(const AcGeVector3d& v) {
+  if (isNearZero(v.y)) return v.x < 0 ? kPi : 0.0;
+  return std::atan2(v.y, v.x);
+}
+
+bool openObjectAs(AcDbObjectId id, AcRxClass* cls, AcDbObject*& object) {
+  AcDbObject* o = nullptr;
+  if (acdbOpenAcDbObject(o, id, AcDb::kForRead, false) != Acad::eOk || !o) return false;
+  if (o->isKindOf(cls)) {
+    object = o;
+    return true;
+  }
+  // An object left open for read would block the editor: no way on.
+  if (o->close() != Acad::eOk) acrx_abort("Failed AcDbObject::close()");
+  return false;
+}
+
+std::string capitalizeName(const std::string& name) {
+  if (name.empty()) return name;
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  CharLowerA(buf.data());
+  size_t first = size_t(CharNextA(buf.data()) - buf.data());
+  std::vector<char> head(buf.begin(), buf.begin() + long(first));
+  head.push_back('\0');
+  CharUpperA(head.data());
+  return std::string(head.data()) + std::string(buf.data() + first);
+}
+
+std::string colorText(int index) {
+  if (index >= 1 && index <= 7) return slot(kFirstColorName + unsigned(index - 1));
+  std::string text = slot(kColorWord) + slot(kSpace);
+  if (index == 0) return text + slot(kByBlockWord);
+  if (index == 256) return text + slot(kByLayerWord);
+  return text + std::to_string(index);
+}
+
+std::string shortenText(const std::string& text, size_t limit, size_t keep) {
+  // Count characters, not bytes: a double-byte character is one.
+  const char* p = text.c_str();
+  size_t chars = 0;
+  size_t keepBytes = 0;
+  while (*p) {
+    p = CharNextA(p);
+    ++chars;
+    if (chars == keep) keepBytes = size_t(p - text.c_str());
+  }
+  if (chars <= limit) return text;
+  return text.substr(0, keepBytes) + slot(kEllipsis);
+}
+
+void ensureLineBreak(std::string& detailsText) {
+  const std::string& lineBreak = slot(kLineBreak);
+  if (detailsText.size() >= lineBreak.size() && !lineBreak.empty() &&
+      detailsText.compare(detailsText.size() - lineBreak.size(), lineBreak.size(), lineBreak) == 0)
+    return;
+  detailsText += lineBreak;
+}

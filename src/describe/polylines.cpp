@@ -1,0 +1,96 @@
+// Facts of polylines: open or closed, the number of segments, the width,
+// and for 2D polylines the fit or spline type.
+#include "describe/families.h"
+#include "resources/texts.h"
+
+namespace {
+
+enum : unsigned {
+  kComma = 112,
+  kLineBreak = 118,
+  kClosed = 142,
+  kOpen = 143,
+  kSegments = 144,
+  kConstantWidth = 145,
+  kVariableWidth = 146,
+  kCurveFit = 147,
+  kQuadSpline = 148,
+  kCubicSpline = 149,
+};
+
+// Starts the second line: open or closed, then a comma.
+void appendClosure(Description& d, bool closed) {
+  if (!d.detailsText.empty()) d.detailsText += slot(kLineBreak);
+  d.detailsText += slot(closed ? kClosed : kOpen);
+  d.detailsText += slot(kComma);
+}
+
+// An open polyline has one segment fewer than vertices, and none without any.
+long segmentCount(unsigned long vertices, bool closed) {
+  if (closed) return long(vertices);
+  return vertices > 0 ? long(vertices - 1) : 0;
+}
+
+void appendSegments(Description& d, long segments) {
+  d.detailsText += fillFormat(slot(kSegments), int(segments));
+}
+
+void appendConstantWidth(Description& d, double width) {
+  if (width > kTolerance) d.detailsText += fillFormat(slot(kConstantWidth), formatDistance(width).c_str());
+}
+
+}  // namespace
+
+void describeLightweightPolyline(AcDbPolyline* polyline, Description& d) {
+  bool closed = polyline->isClosed();
+  appendClosure(d, closed);
+  appendSegments(d, segmentCount(polyline->numVerts(), closed));
+  double width = 0;
+  if (polyline->getConstantWidth(width) == Acad::eOk)
+    appendConstantWidth(d, width);
+  else
+    d.detailsText += slot(kVariableWidth);
+}
+
+void describe2dPolyline(AcDb2dPolyline* polyline, Description& d) {
+  bool closed = polyline->isClosed();
+  appendClosure(d, closed);
+
+  unsigned long vertexCount = 0;
+  bool constantWidth = true;
+  double referenceWidth = 0.0;
+  bool firstVertexPending = true;
+  AcDbObjectIterator* it = polyline->vertexIterator();
+  if (it) {
+    for (it->start(); !it->done(); it->step()) {
+      ++vertexCount;
+      // Once the width is known to vary, vertices are only counted.
+      if (!constantWidth) continue;
+      AcDb2dVertex* vertex = nullptr;
+      if (!openObjectAs(it->objectId(), vertex)) continue;
+      if (firstVertexPending) {
+        referenceWidth = vertex->startWidth();
+        if (!isNearEqual(vertex->endWidth(), referenceWidth)) constantWidth = false;
+        firstVertexPending = false;
+      } else if (!isNearEqual(vertex->startWidth(), referenceWidth) ||
+                 !isNearEqual(vertex->endWidth(), referenceWidth)) {
+        constantWidth = false;
+      }
+      vertex->close();
+    }
+    delete it;
+    appendSegments(d, segmentCount(vertexCount, closed));
+  }
+
+  if (!constantWidth)
+    d.detailsText += slot(kVariableWidth);
+  else
+    appendConstantWidth(d, referenceWidth);
+
+  switch (polyline->polyType()) {
+    case AcDb::k2dFitCurvePoly: d.detailsText += slot(kCurveFit); break;
+    case AcDb::k2dQuadSplinePoly: d.detailsText += slot(kQuadSpline); break;
+    case AcDb::k2dCubicSplinePoly: d.detailsText += slot(kCubicSpline); break;
+    default: break;
+  }
+}

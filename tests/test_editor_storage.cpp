@@ -1,0 +1,84 @@
+// vistrel-editor keeps the registry between runs in a .reg file (in the
+// user's data directory, or the one given with --registry) and reads the
+// configuration store from a key=value file; faulty files are refused with
+// their name and line and left as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/editor_process.h"
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat sb;
+  return stat(path.c_str(), &sb) == 0;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+const char kApplicationKey[] =
+    "[HKEY_LOCAL_MACHINE\\Software\\Autodesk\\AutoCAD\\R14.0\\ACAD-1:409\\Applications\\Vistrel]\n";
+
+}  // namespace
+
+TEST(EditorStorage, AFirstRunSavesTheRegistryInTheDataDirectory) {
+  TempDir home;
+  EditorRun r = runEditorIn(home.path(), "");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string saved = readWholeFile(home.path() + "/vistrel/registry.reg");
+  EXPECT_EQ(saved.compare(0, 37, "Windows Registry Editor Version 5.00\n"), 0) << saved;
+  EXPECT_TRUE(contains(saved, "[HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0\\Settings]\n"
+                              "\"Enabled\"=dword:00000001\n"))
+      << saved;
+  EXPECT_TRUE(contains(saved, std::string(kApplicationKey) + "\"LoadCtrls\"=dword:0000000c\n")) << saved;
+  EXPECT_FALSE(exists(home.path() + "/vistrel/config.txt")) << "the configuration is never written";
+}
+
+TEST(EditorStorage, ASettingStoredInTheFileHoldsInTheNextRun) {
+  TempDir home;
+  std::string file = home.file("mine.reg");
+  ASSERT_EQ(runEditorIn(home.path(), "--registry '" + file + "'").status, 0);
+  EXPECT_FALSE(exists(home.path() + "/vistrel")) << "only the named file is used";
+  // The user switches auto-load on by editing the file.
+  std::string text = readWholeFile(file);
+  std::string settings = "[HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0\\Settings]\n";
+  ASSERT_TRUE(contains(text, settings));
+  text.replace(text.find(settings), settings.size(), settings + "\"AutoLoad\"=dword:00000001\n");
+  writeWholeFile(file, text);
+  EditorRun r = runEditorIn(home.path(), "--registry '" + file + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string saved = readWholeFile(file);
+  EXPECT_TRUE(contains(saved, settings + "\"AutoLoad\"=dword:00000001\n\"Enabled\"=dword:00000001\n")) << saved;
+  EXPECT_TRUE(contains(saved, std::string(kApplicationKey) + "\"LoadCtrls\"=dword:0000000e\n")) << saved;
+}
+
+TEST(EditorStorage, FaultyFilesAreRefusedAndKept) {
+  TempDir home;
+  struct Case {
+    const char* file;
+    const char* content;
+    const char* option;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"broken.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\"X\"=dword:xyz\n",
+                "--registry", "broken.reg:4: \"xyz\" is not a number in hex"},
+           Case{"notreg.reg", "just some text\n", "--registry", "notreg.reg:1: not a registry file"},
+           Case{"broken.txt", "AppData/Vistrel/Enabled=off\nno equals sign\n", "--config",
+                "broken.txt:2: expected key=value"},
+       }) {
+    std::string path = home.file(c.file);
+    writeWholeFile(path, c.content);
+    EditorRun r = runEditorIn(home.path(), std::string(c.option) + " '" + path + "'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_TRUE(contains(r.out, "vistrel-editor: " + home.path() + "/" + c.message)) << r.out;
+    EXPECT_FALSE(contains(r.out, "Vistrel 1.0 loaded.")) << "the module is not started";
+    EXPECT_EQ(readWholeFile(path), c.content) << c.file;
+  }
+  EXPECT_FALSE(exists(home.path() + "/vistrel/registry.reg")) << "a refused run saves nothing";
+  EditorRun r = runEditorIn(home.path(), "--config '" + home.file("none.txt") + "'");
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_TRUE(contains(r.out, "cannot read the configuration file " + home.file("none.txt"))) << r.out;
+}

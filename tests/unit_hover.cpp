@@ -1,0 +1,123 @@
+// The hooks' reactions to a tip that is shown (white-box: the tip's visible
+// flag is set by hand, as a showing would set it): Ctrl peeks on its press
+// and its release but not on auto-repeat, and buttons and movements hide a
+// shown tip even while hover is inactive.
+#include <gtest/gtest.h>
+
+#include "hover/hover.h"
+#include "hover/tip_window.h"
+#include "shell/state.h"
+#include "sim/win/control.h"
+#include "sim/world.h"
+
+namespace {
+
+// The hooks and the tip window as start-up makes them, without the rest of
+// start-up.
+class ShownTip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::reset();
+    initModule();
+    theTipWindow = new TipWindow(hostMainWindow);
+    ASSERT_TRUE(theTipWindow->window);
+    mouseHookHandle = SetWindowsHookExA(WH_MOUSE, mouseHookProc, nullptr, GetCurrentThreadId());
+    keyboardHookHandle = SetWindowsHookExA(WH_KEYBOARD, keyboardHookProc, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(mouseHookHandle && keyboardHookHandle);
+    drawingActive = 1;
+    sim::win::recordDeliveries(true);
+  }
+  void TearDown() override {
+    drawingActive = 0;
+    UnhookWindowsHookEx(mouseHookHandle);
+    UnhookWindowsHookEx(keyboardHookHandle);
+    mouseHookHandle = keyboardHookHandle = nullptr;
+    delete theTipWindow;
+    theTipWindow = nullptr;
+    EXPECT_TRUE(sim::balanced()) << sim::accountReport();
+    sim::reset();
+  }
+  // The hide messages the tip received since the last call, as restart flags.
+  std::vector<WPARAM> takeHides() {
+    std::vector<WPARAM> out;
+    for (const auto& d : sim::win::deliveries())
+      if (d.hwnd == theTipWindow->window && d.message == hideMessageId) {
+        out.push_back(d.wParam);
+        EXPECT_EQ(d.lParam, 500);
+      }
+    sim::win::clearDeliveries();
+    return out;
+  }
+  // A movement far from every earlier one, so that it always counts.
+  static void countedMove() {
+    static LONG x = 0;
+    x += 100;
+    MOUSEHOOKSTRUCT mh{POINT{x, 50}, nullptr, HTCLIENT, 0};
+    sim::win::runHooks(WH_MOUSE, HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&mh));
+  }
+};
+
+using Hides = std::vector<WPARAM>;
+
+TEST_F(ShownTip, CtrlPeeksOnceOnItsPressAndOnceOnItsReleaseNotOnRepeats) {
+  theTipWindow->visible = 1;
+  sim::win::keyDown(VK_CONTROL);
+  EXPECT_EQ(takeHides(), Hides{0});  // the peek hides first
+  theTipWindow->visible = 1;         // as if the peek had found something
+  sim::win::keyDown(VK_CONTROL, true);
+  sim::win::keyRepeat(VK_CONTROL, 3);
+  EXPECT_EQ(takeHides(), Hides{});
+  sim::win::keyUp(VK_CONTROL);
+  EXPECT_EQ(takeHides(), Hides{0});
+  // Other keys, and calls that are not HC_ACTION, do nothing.
+  theTipWindow->visible = 1;
+  sim::win::keyDown(VK_SHIFT);
+  sim::win::keyUp(VK_SHIFT);
+  sim::win::runHooks(WH_KEYBOARD, HC_NOREMOVE, VK_CONTROL, 0);
+  EXPECT_EQ(takeHides(), Hides{});
+  // A peek that finds nothing leaves the tip hidden; Ctrl then does nothing.
+  sim::win::keyDown(VK_CONTROL);
+  EXPECT_EQ(takeHides(), Hides{0});
+  EXPECT_EQ(theTipWindow->visible, 0);
+  sim::win::keyUp(VK_CONTROL);
+  sim::win::keyDown(VK_CONTROL);
+  EXPECT_EQ(takeHides(), Hides{});
+}
+
+TEST_F(ShownTip, AShownTipIsHiddenByButtonsAndMovementsEvenWithHoverInactive) {
+  struct Case {
+    const char* what;
+    bool drawing;
+    bool shown;
+    bool button;  // else a counted movement
+    Hides expected;
+  };
+  const std::vector<Case> cases = {
+      {"button, hover active", true, false, true, {0}},
+      {"button, hover inactive, tip shown", false, true, true, {0}},
+      {"button, hover inactive, tip hidden", false, false, true, {}},
+      {"movement, hover active", true, false, false, {1}},
+      {"movement, hover inactive, tip shown", false, true, false, {0}},
+      {"movement, hover inactive, tip hidden", false, false, false, {0}},
+  };
+  for (const Case& c : cases) {
+    drawingActive = c.drawing ? 1 : 0;
+    SendMessageA(theTipWindow->window, hideMessageId, 1, 500);  // a running hover timer
+    theTipWindow->visible = c.shown ? 1 : 0;
+    takeHides();
+    if (c.button) {
+      sim::win::runHooks(WH_MOUSE, HC_ACTION, WM_RBUTTONUP, 0);
+    } else {
+      countedMove();
+    }
+    EXPECT_EQ(takeHides(), c.expected) << c.what;
+    bool stopped = !c.expected.empty() && c.expected[0] == 0;
+    EXPECT_EQ(sim::win::timerRunning(theTipWindow->window, HoverTimerId), !stopped) << c.what;
+    if (!c.expected.empty()) {
+      EXPECT_EQ(theTipWindow->visible, 0) << c.what;
+    }
+  }
+  drawingActive = 1;
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The scenario runner's small toolkit: registration, checks that report
+// and go on, and an editor session that loads the module and takes it down.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/win32.h"
+#include "sim/editor/editor.h"
+#include "sim/win/control.h"
+
+namespace scenario {
+
+// The outcome of one scenario: every failed check is printed and counted.
+struct Check {
+  int failures = 0;
+  void expect(bool ok, const std::string& what, const char* file, int line);
+};
+
+struct Scenario {
+  const char* name;
+  void (*run)(Check&);
+};
+
+bool addScenario(const char* name, void (*run)(Check&));
+
+#define SCENARIO(name)                                                     \
+  static void scenario_##name(::scenario::Check& check);                  \
+  [[maybe_unused]] static const bool registered_##name =                  \
+      ::scenario::addScenario(#name, scenario_##name);                    \
+  static void scenario_##name(::scenario::Check& check)
+
+#define CHECK(cond) check.expect((cond), "CHECK(" #cond ")", __FILE__, __LINE__)
+#define CHECK_MSG(cond, msg) check.expect((cond), std::string("CHECK(" #cond "): ") + (msg), __FILE__, __LINE__)
+#define REQUIRE(cond)                                                      \
+  do {                                                                     \
+    if (!(cond)) {                                                         \
+      check.expect(false, "REQUIRE(" #cond ")", __FILE__, __LINE__);       \
+      return;                                                              \
+    }                                                                      \
+  } while (0)
+
+const std::string& modulePath();
+
+// One editor session: a fresh platform, the module loaded as the editor
+// loads it, and everything taken down at the end.
+class Editor {
+ public:
+  Editor();
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  bool load();
+  bool start();             // load, then kInitAppMsg
+  bool startWithDrawing();  // start, then kLoadDwgMsg
+  void stop();              // kUnloadDwgMsg, kUnloadAppMsg, FreeLibrary
+
+  HWND mainWindow() const;
+  HWND drawingWindow() const;
+  // The tip window, found through the real window manager by its class.
+  HWND tipWindow() const;
+  // A client point of the drawing window in screen coordinates.
+  POINT drawingPoint(int x, int y) const;
+
+  std::unique_ptr<sim::editor::ArxModule> module;
+  bool started = false;
+  bool drawing = false;
+};
+
+// The module's registered hide message.
+UINT hideMessage();
+// Messages of one kind that reached one window (sent or taken from the queue).
+std::vector<sim::win::Delivery> deliveredTo(HWND hwnd, UINT message);
+std::string text(HWND hwnd);
+std::string rectText(const RECT& r);
+
+}  // namespace scenario

@@ -1,0 +1,176 @@
+// Scenarios of start-up, the input hooks and teardown on the real Win32 API.
+#include <string>
+
+#include "host/ads.h"
+#include "host/win32.h"
+#include "sim/editor/editor.h"
+#include "sim/win/control.h"
+#include "tools/wine-scenarios/scenario.h"
+
+namespace {
+
+using scenario::deliveredTo;
+using scenario::Editor;
+using scenario::hideMessage;
+
+constexpr UINT_PTR kHoverTimer = 1141;
+
+HMODULE loadedModule() {
+  HMODULE h = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, scenario::modulePath().c_str(), &h);
+  return h;
+}
+
+}  // namespace
+
+SCENARIO(StartupPrintsTheBanner) {
+  Editor editor;
+  REQUIRE(editor.start());
+  const std::string& t = sim::editor::transcript();
+  CHECK_MSG(t.find("\nVistrel 1.0 loaded.") != std::string::npos, t);
+  CHECK_MSG(t.find("\nCopyright (C) 1998 Talvorn. Type Vistrel to change the tip settings.\n") != std::string::npos, t);
+  CHECK(editor.module->apiVersion() == 0xe0000);
+}
+
+SCENARIO(TipWindowIsCreatedHiddenAsAChildOfTheMainWindow) {
+  Editor editor;
+  REQUIRE(editor.start());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  CHECK(GetParent(tip) == editor.mainWindow());
+  CHECK(!IsWindowVisible(tip));
+  LONG_PTR style = GetWindowLongPtrA(tip, GWL_STYLE);
+  CHECK((style & WS_CHILD) != 0);
+  CHECK((style & WS_BORDER) != 0);
+  CHECK((style & WS_VISIBLE) == 0);
+  // The class is registered for the editor's instance (the UI library's
+  // current instance at load) and saves the bits under the tip.
+  WNDCLASSA wc;
+  REQUIRE(GetClassInfoA(GetModuleHandleA(nullptr), "VISTREL", &wc));
+  CHECK(wc.lpfnWndProc != nullptr);
+  CHECK((wc.style & CS_SAVEBITS) != 0);
+  CHECK(scenario::text(tip).empty());
+  // The editor's drawing window keeps the keyboard focus.
+  CHECK(GetFocus() == editor.drawingWindow());
+}
+
+// A counted movement sends the hide message with the restart flag and the
+// interval, the one-shot timer fires once, and small moves are not counted.
+SCENARIO(MouseHookSeesRealMovementAndStartsTheHoverTimer) {
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  POINT start = editor.drawingPoint(300, 200);
+  sim::win::mouseMove(start);
+  POINT at{0, 0};
+  GetCursorPos(&at);
+  CHECK_MSG(at.x == start.x && at.y == start.y, "cursor at " + std::to_string(at.x) + "," + std::to_string(at.y));
+
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  sim::win::mouseMove(POINT{start.x + 20, start.y + 10});
+  auto hides = deliveredTo(tip, hideMessage());
+  REQUIRE(hides.size() == 1);
+  CHECK(hides[0].wParam == 1);
+  CHECK(hides[0].lParam == 500);
+
+  // Within the double-click width: not counted.
+  sim::win::clearDeliveries();
+  sim::win::mouseMove(POINT{start.x + 22, start.y + 11});
+  CHECK(deliveredTo(tip, hideMessage()).empty());
+
+  sim::win::clearDeliveries();
+  sim::win::advance(1500);
+  auto timers = deliveredTo(tip, WM_TIMER);
+  CHECK_MSG(timers.size() == 1, std::to_string(timers.size()) + " WM_TIMER");
+  if (!timers.empty()) CHECK(timers[0].wParam == kHoverTimer);
+  sim::win::recordDeliveries(false);
+}
+
+// A button pressed or released hides the tip without restarting the timer.
+SCENARIO(MouseButtonsSendTheHideMessageWithoutRestart) {
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  sim::win::mouseMove(editor.drawingPoint(400, 300));
+  sim::win::recordDeliveries(true);
+  struct Case {
+    UINT message;
+    const char* name;
+  };
+  const Case cases[] = {{WM_LBUTTONDOWN, "left down"}, {WM_LBUTTONUP, "left up"},
+                        {WM_RBUTTONDOWN, "right down"}, {WM_RBUTTONUP, "right up"}};
+  for (const Case& c : cases) {
+    sim::win::clearDeliveries();
+    sim::win::mouseButton(c.message);
+    auto hides = deliveredTo(tip, hideMessage());
+    CHECK_MSG(hides.size() == 1 && hides[0].wParam == 0, c.name);
+  }
+  sim::win::recordDeliveries(false);
+}
+
+// Mouse input for another thread's windows, or none, never reaches a thread
+// hook: a move beyond the editor's windows is not seen.
+SCENARIO(MovementOutsideTheEditorIsNotSeen) {
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  RECT frame;
+  REQUIRE(GetWindowRect(editor.mainWindow(), &frame));
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  REQUIRE(frame.right + 40 < width || frame.bottom + 40 < height);
+  POINT outside = frame.right + 40 < width ? POINT{frame.right + 20, frame.top + 50}
+                                           : POINT{frame.left + 50, frame.bottom + 20};
+  sim::win::mouseMove(editor.drawingPoint(100, 100));
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  sim::win::mouseMove(outside);
+  sim::win::mouseMove(POINT{outside.x + 10, outside.y + 10});
+  CHECK(deliveredTo(tip, hideMessage()).empty());
+  sim::win::recordDeliveries(false);
+}
+
+// After teardown and unload: no tip window, no window class, no hook (input
+// after the module is gone would run code that is no longer mapped), and
+// no timer message.
+SCENARIO(TeardownLeavesNoWindowHookOrTimerBehind) {
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  sim::win::mouseMove(editor.drawingPoint(200, 200));
+  sim::win::mouseMove(editor.drawingPoint(260, 240));  // the hover timer runs now
+  editor.stop();
+  CHECK(!IsWindow(tip));
+  CHECK(editor.tipWindow() == nullptr);
+  CHECK(loadedModule() == nullptr);
+  CHECK(!sim::win::classRegistered("VISTREL"));
+
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  sim::win::mouseMove(editor.drawingPoint(100, 100));
+  sim::win::mouseButton(WM_LBUTTONDOWN);
+  sim::win::mouseButton(WM_LBUTTONUP);
+  sim::win::keyDown(VK_CONTROL);
+  sim::win::keyUp(VK_CONTROL);
+  sim::win::advance(800);
+  CHECK(deliveredTo(tip, WM_TIMER).empty());
+  CHECK(deliveredTo(nullptr, WM_TIMER).size() <= 100);  // the process is alive and pumping
+  sim::win::recordDeliveries(false);
+}
+
+// The module can be loaded again in the same process: the class comes back.
+SCENARIO(SecondLoadAfterUnloadWorks) {
+  {
+    Editor first;
+    REQUIRE(first.startWithDrawing());
+    first.stop();
+  }
+  Editor second;
+  REQUIRE(second.startWithDrawing());
+  CHECK(second.tipWindow() != nullptr);
+  CHECK(sim::win::classRegistered("VISTREL"));
+}
