@@ -72,7 +72,7 @@ class Spline : public CurveBase<AcDbSpline> {
       a = 0;
       return geom::planeOfPoints(definingPoints(), plane) == AcDb::kLinear ? Acad::eOk : Acad::eNotApplicable;
     }
-    a = geom::polygonArea(samples(64));
+    a = geom::polygonArea(samples(2048));
     return Acad::eOk;
   }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
