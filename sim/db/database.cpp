@@ -395,7 +395,7 @@ AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* 
   double bestDistance = 0;
   std::vector<AcDbObjectId> bestPath, trial;
   Box2 box{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half};
-  dwg().index.query(box, [&](uint32_t index) {
+  auto consider = [&](uint32_t index) {
     AcDbObjectId id;
     id.setFromOldId(index);
     EntityCore* e = findEntity(id);
@@ -408,7 +408,14 @@ AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* 
       bestDistance = d;
       if (nested) bestPath = trial;
     }
-  });
+  };
+  // With TILEMODE 0 the editor shows the sheet: picks see paper space,
+  // which holds few entities and is not indexed.
+  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+    for (AcDbObjectId id : blockEntities(paperSpace())) consider(uint32_t(id.asOldId()));
+  } else {
+    dwg().index.query(box, consider);
+  }
   if (path) *path = best.isNull() ? std::vector<AcDbObjectId>() : (nested ? bestPath : std::vector<AcDbObjectId>{best});
   return best;
 }

@@ -63,6 +63,15 @@ class HOSTAPI BlockRecord : public Record<AcDbBlockTableRecord> {
   // Extents of the live entities in block coordinates; cached until an
   // entity joins the block.
   const Extents& contentExtents() const;
+  Acad::ErrorStatus pathName(char*& path) const override {
+    path = hostText(mPathName);
+    return Acad::eOk;
+  }
+  bool isFromExternalReference() const override { return mXref && !mOverlay; }
+  bool isFromOverlayReference() const override { return mXref && mOverlay; }
+  std::string mPathName;  // of an external reference
+  bool mXref = false;
+  bool mOverlay = false;
   AcGePoint3d mOrigin;
   bool mLayout = false;
   std::vector<AcDbObjectId> mEntities;

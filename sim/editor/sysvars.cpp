@@ -49,6 +49,7 @@ void defaults() {
   setVarShort("UNITMODE", 0);
   setVarShort("DIMZIN", 0);
   setVarShort("CMDACTIVE", 0);
+  setVarShort("TILEMODE", 1);
   setVarReal("ANGBASE", 0.0);
   setVarReal("VIEWSIZE", 9.0);
   setVarPoint("EXTMIN", 0, 0, 0);

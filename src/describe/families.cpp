@@ -1,13 +1,19 @@
 // The dispatch table from host classes to family operations.
 #include "describe/families.h"
+#include "describe/families2.h"
 
 namespace {
 
-// Solids, regions, block references, raster images, text, viewports and
-// dimensions join this table with their own family operations.
 const FamilyRow kRows[] = {
     {AcDbPoint::desc, describePoint},
     {AcDbCurve::desc, describeCurve},
+    {AcDb3dSolid::desc, describeSolid},
+    {AcDbRegion::desc, describeRegion},
+    {AcDbBlockReference::desc, describeBlockReference},
+    {AcDbRasterImage::desc, describeRasterImage},
+    {AcDbText::desc, describeText},
+    {AcDbViewport::desc, describeViewport},
+    {AcDbDimension::desc, describeDimension},
 };
 
 }  // namespace

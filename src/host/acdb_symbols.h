@@ -64,6 +64,12 @@ class HOSTAPI AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   virtual bool isAnonymous() const = 0;  // names beginning with "*"
   virtual Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
                                         bool skipErased = true) const = 0;
+  // The path of the drawing an external reference comes from, a new copy
+  // released by the caller with acutDelString ("" for other blocks).
+  virtual Acad::ErrorStatus pathName(char*& path) const = 0;
+  // Whether the block comes from an attached, or an overlaid, drawing.
+  virtual bool isFromExternalReference() const = 0;
+  virtual bool isFromOverlayReference() const = 0;
 };
 
 // A symbol table: records by name.

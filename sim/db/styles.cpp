@@ -1,0 +1,105 @@
+// The text style and dimension style tables of the substitute drawing and
+// their records. The tables are made on first use after a reset, each with
+// its STANDARD record.
+#include "sim/db/entities2.h"
+#include "sim/db/symbols.h"
+#include "sim/world.h"
+
+namespace sim::db {
+namespace {
+
+class TextStyleRecord : public Record<AcDbTextStyleTableRecord> {
+ public:
+  double textSize() const override { return mTextSize; }
+  double xScale() const override { return mXScale; }
+  double obliquingAngle() const override { return mOblique; }
+  Acad::ErrorStatus fileName(char*& name) const override {
+    name = hostText(mFileName);
+    return Acad::eOk;
+  }
+  double mTextSize = 0;
+  double mXScale = 1;
+  double mOblique = 0;
+  std::string mFileName;
+};
+
+class DimStyleRecord : public Record<AcDbDimStyleTableRecord> {};
+
+class TextStyleTableObject : public Table<AcDbTextStyleTable> {};
+class DimStyleTableObject : public Table<AcDbDimStyleTable> {};
+
+// The two tables of the current drawing; null until first use.
+struct StyleTables {
+  AcDbObjectId text;
+  AcDbObjectId dim;
+};
+
+StyleTables& tables() {
+  static StyleTables& t = *new StyleTables();  // outlives static destruction
+  return t;
+}
+
+[[maybe_unused]] const bool registered = (onReset([] { tables() = StyleTables(); }), true);
+
+template <class TableT, class RecordT>
+AcDbObjectId enter(AcDbObjectId tableId, RecordT* record, const std::string& name, uint64_t handle) {
+  auto* table = findAs<TableT>(tableId);
+  std::string key = symbolKey(name);
+  if (!table || key.empty() || table->mByName.count(key)) {
+    delete record;
+    return AcDbObjectId();
+  }
+  record->mName = name;
+  AcDbObjectId id = addObject(record, tableId, handle);
+  if (id.isNull()) return id;
+  table->mByName[key] = id;
+  table->mRecords.push_back(id);
+  return id;
+}
+
+template <class TableT>
+AcDbObjectId lookUp(AcDbObjectId tableId, const std::string& name) {
+  AcDbObjectId id;
+  if (auto* t = findAs<TableT>(tableId)) t->getAt(name.c_str(), id, false);
+  return id;
+}
+
+}  // namespace
+
+AcDbObjectId textStyleTable() {
+  StyleTables& t = tables();
+  if (t.text.isNull()) {
+    t.text = addObject(new TextStyleTableObject, AcDbObjectId());
+    TextStyleSpec standard;
+    standard.name = "STANDARD";
+    addTextStyle(standard);
+  }
+  return t.text;
+}
+
+AcDbObjectId dimStyleTable() {
+  StyleTables& t = tables();
+  if (t.dim.isNull()) {
+    t.dim = addObject(new DimStyleTableObject, AcDbObjectId());
+    addDimStyle("STANDARD");
+  }
+  return t.dim;
+}
+
+AcDbObjectId addTextStyle(const TextStyleSpec& spec) {
+  auto* r = new TextStyleRecord;
+  r->mTextSize = spec.textSize;
+  r->mXScale = spec.xScale;
+  r->mOblique = spec.obliquingAngle;
+  r->mFileName = spec.fileName;
+  return enter<TextStyleTableObject>(textStyleTable(), r, spec.name, spec.handle);
+}
+
+AcDbObjectId addDimStyle(const std::string& name, uint64_t handle) {
+  return enter<DimStyleTableObject>(dimStyleTable(), new DimStyleRecord, name, handle);
+}
+
+AcDbObjectId textStyleId(const std::string& name) { return lookUp<TextStyleTableObject>(textStyleTable(), name); }
+AcDbObjectId dimStyleId(const std::string& name) { return lookUp<DimStyleTableObject>(dimStyleTable(), name); }
+
+}  // namespace sim::db

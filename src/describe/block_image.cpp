@@ -1,0 +1,132 @@
+// Facts of block references (block name or external-reference path, scale,
+// rotation) and of raster images (file names, scale, rotation, display
+// settings and clipping).
+#include <vector>
+
+#include "describe/families2.h"
+#include "host/win32.h"
+#include "resources/texts.h"
+
+namespace {
+
+enum : unsigned {
+  kLineBreak = 118,
+  kXref = 153,
+  kXrefOverlay = 154,
+  kBlock = 155,
+  kScale = 156,
+  kScaleXyz = 157,
+  kRotation = 158,
+  kImage = 159,
+  kImageFound = 160,
+  kDisplay = 161,
+  kRectangle = 162,
+  kPolygon = 163,
+  kClipped = 164,
+  kClippedKind = 165,
+};
+
+// An image is flat: the third field of a three-field scale shows this.
+constexpr double kImageZScale = 1.0;
+
+// The scale fact: one factor when all agree, else all of them.
+std::string scaleText(int p, double sx, double sy, double sz, bool uniform) {
+  if (uniform) return fillFormat(slot(kScale), p, sx);
+  return fillFormat(slot(kScaleXyz), p, sx, p, sy, p, sz);
+}
+
+// The rotation fact of a direction given in world coordinates, measured in
+// the current user coordinate system; empty when the direction leaves its
+// XY plane.
+std::string rotationText(AcGeVector3d direction) {
+  AcGeMatrix3d ucs;
+  acdbUcsMatrix(ucs);
+  direction.transformBy(ucs.inverse());
+  if (!isNearZero(direction.z)) return std::string();
+  return fillFormat(slot(kRotation), formatAngle(axisAngle(direction)).c_str());
+}
+
+// The two file names compared as the file system compares them.
+bool sameFileName(const char* a, const char* b) {
+  std::vector<char> x(a, a + std::char_traits<char>::length(a) + 1);
+  std::vector<char> y(b, b + std::char_traits<char>::length(b) + 1);
+  CharUpperA(x.data());
+  CharUpperA(y.data());
+  return std::string(x.data()) == std::string(y.data());
+}
+
+// The image text of a definition: empty for an embedded image.
+std::string imageText(const AcDbRasterImageDef* def) {
+  if (def->isEmbedded()) return std::string();
+  const char* stored = def->sourceFileName() ? def->sourceFileName() : "";
+  const char* active = def->activeFileName() ? def->activeFileName() : "";
+  if (sameFileName(stored, active)) return fillFormat(slot(kImage), stored);
+  return fillFormat(slot(kImageFound), stored, active);
+}
+
+}  // namespace
+
+void describeBlockReference(AcDbEntity* entity, Description& d) {
+  AcDbBlockReference* reference = static_cast<AcDbBlockReference*>(entity);
+  int p = d.units.linearPrecision;
+
+  AcDbBlockTableRecord* block = nullptr;
+  if (openObjectAs(reference->blockTableRecord(), block)) {
+    std::string name = recordNameOf(block);
+    char* pathCopy = nullptr;
+    if (block->pathName(pathCopy) != Acad::eOk) pathCopy = nullptr;
+    std::string path = pathCopy ? pathCopy : "";
+    std::string text;
+    if (block->isFromExternalReference())
+      text = fillFormat(slot(kXref), name.c_str(), path.c_str());
+    else if (block->isFromOverlayReference())
+      text = fillFormat(slot(kXrefOverlay), name.c_str(), path.c_str());
+    else
+      text = fillFormat(slot(kBlock), name.c_str());
+    block->close();
+    takeHostCopy(pathCopy);
+    d.detailsText += text;
+  }
+
+  AcGeScale3d s = reference->scaleFactors();
+  d.detailsText += scaleText(p, s.sx, s.sy, s.sz, isNearEqual(s.sy, s.sx) && isNearEqual(s.sz, s.sx));
+
+  AcGeVector3d xAxis = AcGeVector3d::kXAxis;
+  xAxis.transformBy(reference->blockTransform());
+  d.detailsText += rotationText(xAxis);
+}
+
+void describeRasterImage(AcDbEntity* entity, Description& d) {
+  AcDbRasterImage* image = static_cast<AcDbRasterImage*>(entity);
+  int p = d.units.linearPrecision;
+
+  // Any object opens; only an image definition has file names to show.
+  AcDbObject* def = nullptr;
+  if (openObjectAs(image->imageDefId(), AcDbObject::desc(), def)) {
+    std::string text;
+    if (def->isKindOf(AcDbRasterImageDef::desc())) text = imageText(static_cast<AcDbRasterImageDef*>(def));
+    def->close();
+    d.detailsText += text;
+  }
+  d.detailsText += slot(kLineBreak);
+
+  AcGeVector2d s = image->scale();
+  d.detailsText += scaleText(p, s.x, s.y, kImageZScale, isNearEqual(s.x, s.y));
+
+  AcGePoint3d origin;
+  AcGeVector3d u, v;
+  image->getOrientation(origin, u, v);
+  d.detailsText += rotationText(u);
+
+  d.detailsText += slot(kLineBreak);
+  d.detailsText += fillFormat(slot(kDisplay), int(image->brightness()), int(image->contrast()), int(image->fade()));
+
+  if (image->isClipped()) {
+    std::string kind;
+    AcDbRasterImage::ClipBoundaryType type = image->clipBoundaryType();
+    if (type == AcDbRasterImage::kRect) kind = slot(kRectangle);
+    if (type == AcDbRasterImage::kPoly) kind = slot(kPolygon);
+    d.detailsText += slot(kLineBreak);
+    d.detailsText += kind.empty() ? slot(kClipped) : fillFormat(slot(kClippedKind), kind.c_str());
+  }
+}

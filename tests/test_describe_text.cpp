@@ -1,0 +1,136 @@
+// Tips of text, attribute definitions and attributes (reached with Ctrl
+// held, inside their block reference), end to end: the text, the tag and
+// flags, the style, height and width factor.
+#include <string>
+#include <vector>
+
+#include "sim/win/control.h"
+#include "support/family_tips.h"
+
+using namespace sim::db;
+using family_tips::TipCase;
+
+namespace {
+
+const std::string kTextHeader = "TEXT: Layer 0, ByLayer, Color ByLayer";
+const std::string kAttdefHeader = "ATTDEF: Layer 0, ByLayer, Color ByLayer";
+const std::string kAttribHeader = "* ATTRIB: Layer 0, ByLayer, Color ByLayer";
+const std::string kStyleLine = "\n  Style: STANDARD  Height: 0.5000  Width factor: 1.0000";
+
+// A text of the given content, 0.5 high, from (-5, 0).
+TextSpec textOf(const std::string& content) {
+  TextSpec spec;
+  spec.text = content;
+  spec.position = AcGePoint3d(-5, 0, 0);
+  spec.height = 0.5;
+  return spec;
+}
+
+class DescribeText : public family_tips::FamilyTest {
+ protected:
+  // A block reference at the origin with one attribute over (-5, 0), the
+  // block itself holding a line far away.
+  void attributed(const std::string& tag, int flags, const std::string& value) {
+    AcDbObjectId block = addBlock("ROOM");
+    EntityProps inside;
+    inside.block = block;
+    addLine(inside, AcGePoint3d(5, 5, 0), AcGePoint3d(6, 5, 0));
+    BlockReferenceSpec spec;
+    spec.block = block;
+    AttributeSpec attribute;
+    attribute.text = textOf(value);
+    attribute.tag = tag;
+    attribute.flags = flags;
+    spec.attributes.push_back(attribute);
+    addInsert(props, spec);
+  }
+};
+
+TEST_F(DescribeText, PlainTextTips) {
+  const std::string text52(52, 'x');
+  const std::string text53 = std::string(50, 'y') + "zzz";
+  const std::vector<TipCase> cases = {
+      {"52 characters: whole", [&] { addText(props, textOf(text52)); }, {}, -4, 0.2,
+       kTextHeader + "\n  Text: " + text52 + kStyleLine},
+      {"53 characters: cut to 50", [&] { addText(props, textOf(text53)); }, {}, -4, 0.2,
+       kTextHeader + "\n  Text: " + std::string(50, 'y') + "..." + kStyleLine},
+      {"printf directives in the text stay text", [&] { addText(props, textOf("100% %s %d")); }, {}, -4, 0.2,
+       kTextHeader + "\n  Text: 100% %s %d" + kStyleLine},
+      {"own style, its name as stored, width factor at LUPREC 2",
+       [&] {
+         TextSpec spec = textOf("Hall");
+         spec.style = "RomanS";
+         spec.widthFactor = 0.8;
+         addText(props, spec);
+       },
+       {{"LUPREC", 2}}, -4, 0.2, kTextHeader + "\n  Text: Hall\n  Style: RomanS  Height: 0.50  Width factor: 0.80"},
+      {"no style record",
+       [&] {
+         TextSpec spec = textOf("Hall");
+         spec.style = "";
+         addText(props, spec);
+       },
+       {}, -4, 0.2, kTextHeader + "\n  Text: Hall\n  Height: 0.5000  Width factor: 1.0000"},
+      {"style record erased",
+       [&] {
+         TextSpec spec = textOf("Hall");
+         spec.style = "Gone";
+         addText(props, spec);
+         setErased(textStyleId("Gone"));
+       },
+       {}, -4, 0.2, kTextHeader + "\n  Text: Hall\n  Height: 0.5000  Width factor: 1.0000"},
+  };
+  runCases(cases);
+}
+
+TEST_F(DescribeText, AttributeDefinitionTips) {
+  auto definition = [&](const std::string& tag, int flags) {
+    AttributeDefinitionSpec spec;
+    spec.text = textOf("default value");
+    spec.tag = tag;
+    spec.prompt = "Room?";
+    spec.flags = flags;
+    addAttributeDefinition(props, spec);
+  };
+  const std::vector<TipCase> cases = {
+      {"no flags; never the default value", [&] { definition("ROOM", 0); }, {}, -4, 0.2,
+       kAttdefHeader + "\n  Tag: ROOM" + kStyleLine},
+      {"all four flags, in their order",
+       [&] { definition("ROOM", kAttVerify | kAttPreset | kAttConstant | kAttInvisible); }, {}, -4, 0.2,
+       kAttdefHeader + "\n  Tag: ROOM, Invisible, Constant, Preset, Verify" + kStyleLine},
+  };
+  runCases(cases);
+}
+
+TEST_F(DescribeText, AttributeTips) {
+  const std::string tag13(13, 'T');  // "  Tag: " and 13: 20 characters
+  const std::vector<TipCase> cases = {
+      {"tag A, no flags: one line", [&] { attributed("A", 0, "101"); }, {}, -4, 0.2,
+       kAttribHeader + "\n  Tag: A  Text: 101" + kStyleLine},
+      {"tag part of 20 characters: one line", [&] { attributed(tag13, 0, "101"); }, {}, -4, 0.2,
+       kAttribHeader + "\n  Tag: " + tag13 + "  Text: 101" + kStyleLine},
+      {"tag part of 21 characters: the text on its own line", [&] { attributed(tag13 + "U", 0, "101"); }, {}, -4,
+       0.2, kAttribHeader + "\n  Tag: " + tag13 + "U\n  Text: 101" + kStyleLine},
+      {"tag A, invisible and constant: 29 characters",
+       [&] { attributed("A", kAttInvisible | kAttConstant, "101"); }, {}, -4, 0.2,
+       kAttribHeader + "\n  Tag: A, Invisible, Constant\n  Text: 101" + kStyleLine},
+      {"long value cut to 50", [&] { attributed("A", 0, std::string(53, 'v')); }, {}, -4, 0.2,
+       kAttribHeader + "\n  Tag: A  Text: " + std::string(50, 'v') + "..." + kStyleLine},
+  };
+  for (const TipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    sim::win::keyDown(VK_CONTROL);
+    c.build();
+    EXPECT_EQ(peek(c.x, c.y), c.tip);
+    sim::win::keyUp(VK_CONTROL);
+  }
+}
+
+// Without Ctrl the pick stops at the reference that owns the attribute.
+TEST_F(DescribeText, PlainPickOnAnAttributeDescribesItsReference) {
+  attributed("A", 0, "101");
+  EXPECT_EQ(peek(-4, 0.2), "INSERT: Layer 0, ByLayer, Color ByLayer\n  Block: ROOM  Scale: 1.0000  Rotation: 0");
+}
+
+}  // namespace
