@@ -16,6 +16,8 @@
 #include "sim/db/generic_entity.h"
 #include "sim/db/geometry.h"
 #include "sim/db/symbols.h"
+#include "sim/db/entities2.h"
+#include "sim/dxf/dxf_entities.h"
 #include "sim/dxf/dxf_shapes.h"
 #include "sim/editor/editor.h"
 #include "sim/editor/sysvars.h"
@@ -46,7 +48,15 @@ const VarRule kShortVars[] = {{"$LUNITS", 1, 5},   {"$LUPREC", 0, 8},   {"$AUNIT
 
 class Builder {
  public:
-  Builder(const DxfFile& file, ReadResult& result) : mFile(file), mResult(result) {}
+  Builder(const DxfFile& file, ReadResult& result) : mFile(file), mResult(result) {
+    mContext.block = [this](const std::string& name) { return blockNamed(name); };
+    mContext.imageDef = [this](const std::string& handle) { return imageDefinition(handle); };
+    mContext.shapes.blockShape = [this](const std::string& name) { return blockShape(name); };
+    mContext.shapes.blockBase = [](const std::string& name) {
+      auto* b = findAs<BlockRecord>(blockId(name));
+      return b ? b->mOrigin : AcGePoint3d();
+    };
+  }
 
   bool run() {
     return header() && tables() && objects() && blockDefinitions() && blockContents() && entities() &&
@@ -105,8 +115,8 @@ class Builder {
   bool recordHandle(const Record& r, std::string& text, uint64_t& free) {
     free = 0;
     text.clear();
-    const Group* g = r.find(5);
-    if (!g) g = r.find(105);
+    // A dimension style's group 5 is an arrow block's name.
+    const Group* g = r.type == "DIMSTYLE" ? r.find(105) : r.find(5);
     if (!g) return true;
     uint64_t h = 0;
     if (!parseHandle(g->value, h)) return fail(g->line, "bad handle '" + g->value.substr(0, 20) + "'");
@@ -116,85 +126,9 @@ class Builder {
   }
 
   bool properties(const Record& r, AcDbObjectId block, EntityProps& p, std::string& handle) {
-    p.layer = r.text(8, "0");
-    if (p.layer.empty()) p.layer = "0";
-    p.linetype = r.text(6, "BYLAYER");
-    if (p.linetype.empty()) p.linetype = "BYLAYER";
-    long color = r.integer(62, 256);
-    if (color < -257 || color > 257) return fail(r.lineOf(62), "bad colour " + std::to_string(color));
-    color = std::labs(color);
-    p.color = short(color == 257 ? 256 : color);
-    p.invisible = r.integer(60, 0) != 0;
+    if (Fault f = entityProperties(r, p); f.any()) return fail(f.line, f.message);
     p.block = block;
     return recordHandle(r, handle, p.handle);
-  }
-
-  // The extrusion direction; a zero one is a fault for the kinds placed in
-  // the coordinate system it defines (a spline that is not planar has one).
-  bool normalOf(const Record& r, AcGeVector3d& n) {
-    static const std::set<std::string> kPlaced = {"CIRCLE", "ARC",   "LWPOLYLINE", "POLYLINE", "INSERT", "TEXT",
-                                                  "ATTDEF", "ATTRIB", "SOLID",     "TRACE",    "SHAPE",  "HATCH",
-                                                  "POINT",  "LINE",   "DIMENSION", "MTEXT"};
-    n = r.vector(210, AcGeVector3d::kZAxis);
-    if (n.length() < 1e-12) {
-      if (kPlaced.count(r.type)) return fail(r.lineOf(210), "bad extrusion direction (0, 0, 0)");
-      n = AcGeVector3d::kZAxis;
-    }
-    n = n.normal();
-    return true;
-  }
-
-  // Extended data: every application's groups, each chain after its 1001.
-  bool extendedData(const Record& r, AcDbObjectId id) {
-    const Group* start = r.find(1001);
-    if (!start) return true;
-    std::string app;
-    resbuf* head = nullptr;
-    resbuf** tail = &head;
-    auto flush = [&]() {
-      if (!app.empty()) setXData(id, app, head ? head : nullptr);
-      sim::editor::freeChain(head);
-      head = nullptr;
-      tail = &head;
-    };
-    std::vector<std::string> texts;  // keeps the values alive until the chain is copied
-    for (size_t i = size_t(start - r.groups.data()); i < r.groups.size(); ++i) {
-      const Group& g = r.groups[i];
-      if (g.code < 1000) continue;
-      if (g.code == 1001) {
-        flush();
-        app = decodeText(g.value, *r.encoding);
-        if (app.empty()) return fail(g.line, "empty application name in extended data");
-        continue;
-      }
-      resbuf node{};
-      node.restype = short(g.code);
-      std::string text;
-      if (g.code == 1004) continue;  // binary chunks carry nothing the editor reads
-      if (g.code >= 1010 && g.code <= 1013) {
-        node.resval.rpoint[0] = parseReal(g.value);
-        for (size_t k = i + 1; k < r.groups.size() && k <= i + 2; ++k) {
-          if (r.groups[k].code == g.code + 10) node.resval.rpoint[1] = parseReal(r.groups[k].value);
-          if (r.groups[k].code == g.code + 20) node.resval.rpoint[2] = parseReal(r.groups[k].value);
-        }
-      } else if (g.code >= 1020 && g.code <= 1039) {
-        continue;  // the y and z of a point taken above
-      } else if (g.code >= 1040 && g.code <= 1042) {
-        node.resval.rreal = parseReal(g.value);
-      } else if (g.code == 1070) {
-        node.resval.rint = short(parseInteger(g.value));
-      } else if (g.code == 1071) {
-        node.resval.rlong = long(int32_t(parseInteger(g.value)));
-      } else {
-        text = decodeText(g.value, *r.encoding);
-        node.resval.rstring = const_cast<char*>(text.c_str());
-      }
-      if (app.empty()) return fail(g.line, "extended data before its application name (1001)");
-      *tail = sim::editor::copyChain(&node);
-      tail = &(*tail)->rbnext;
-    }
-    flush();
-    return true;
   }
 
   // ---- tables --------------------------------------------------------------------------
@@ -202,7 +136,7 @@ class Builder {
   bool tables() {
     const Section* s = mFile.section("TABLES");
     if (!s) return true;
-    for (const char* kind : {"LTYPE", "LAYER", "APPID", "BLOCK_RECORD"})
+    for (const char* kind : {"LTYPE", "LAYER", "STYLE", "DIMSTYLE", "APPID", "BLOCK_RECORD"})
       for (const Record& r : s->records)
         if (r.type == kind && !tableRecord(r)) return false;
     return true;
@@ -213,7 +147,10 @@ class Builder {
     std::string handle;
     uint64_t free = 0;
     if (!recordHandle(r, handle, free)) return false;
-    if (name.empty()) return fail(r.line, r.type + " record without a name");
+    if (name.empty()) {
+      if (r.type == "STYLE") return true;  // shape files may have no name
+      return fail(r.line, r.type + " record without a name");
+    }
     if (r.type == "LTYPE") {
       std::vector<double> dashes;
       for (const Group& g : r.groups)
@@ -248,6 +185,21 @@ class Builder {
         spec.handle = free;
         if (addLayer(spec).isNull()) return fail(r.line, "cannot make layer '" + name + "'");
       }
+    } else if (r.type == "STYLE") {
+      if (r.integer(70, 0) & 1) return true;  // a shape file, not a text style
+      if (textStyleId(name).isNull()) {
+        TextStyleSpec spec;
+        spec.name = name;
+        spec.textSize = r.real(40, 0);
+        spec.xScale = r.real(41, 1);
+        spec.obliquingAngle = r.real(50, 0) * kDegree;
+        spec.fileName = r.text(3, "txt");
+        spec.handle = free;
+        if (addTextStyle(spec).isNull()) return fail(r.line, "cannot make text style '" + name + "'");
+      }
+    } else if (r.type == "DIMSTYLE") {
+      if (dimStyleId(name).isNull() && addDimStyle(name, free).isNull())
+        return fail(r.line, "cannot make dimension style '" + name + "'");
     } else if (r.type == "APPID") {
       if (regAppId(name).isNull() && addRegApp(name, free).isNull())
         return fail(r.line, "cannot register application '" + name + "'");
@@ -313,7 +265,9 @@ class Builder {
       std::string handle;
       uint64_t free = 0;
       if (!recordHandle(r, handle, free)) return false;
-      AcDbObjectId id = addBlock(name, r.point(10), free);
+      long flags = r.integer(70, 0);
+      AcDbObjectId id = (flags & 4) ? addXrefBlock(name, r.text(1), flags & 8, r.point(10), free)
+                                    : addBlock(name, r.point(10), free);
       if (id.isNull()) return fail(r.line, "cannot make block '" + name + "'");
       if (isPaperName(name)) findAs<BlockRecord>(id)->mLayout = true;
       mBlockOf[&r] = id;
@@ -388,40 +342,40 @@ class Builder {
     else if (block.isNull() || block == modelSpace())
       mResult.model.push_back(ReadEntity{id, h, r.type});
     if (r.type == "VIEWPORT") mViewports[block].push_back(ReadEntity{id, h, r.type});
-    return extendedData(r, id);
+    return true;
   }
 
-  // Makes one entity; a null id with success when it has nothing to show.
+  // Makes one entity with its extended data; its attributes get their
+  // handles and extended data too.
   bool make(const Record& r, const std::vector<const Record*>& children, const EntityProps& props,
             AcDbObjectId& id) {
-    const std::string& t = r.type;
-    AcGeVector3d n;
-    if (!normalOf(r, n)) return false;
-    double thickness = r.real(39, 0);
-    if (t == "POINT") {
-      id = addPoint(props, r.point(10), n, thickness);
-    } else if (t == "LINE") {
-      id = addLine(props, r.point(10), r.point(11), n, thickness);
-    } else if (t == "CIRCLE" || t == "ARC") {
-      double radius = r.real(40, 0);
-      if (!(radius > 0)) return fail(r.lineOf(40), "bad radius " + r.text(40, "(none)") + " of " + t);
-      AcGePoint3d center = geom::ocsPointToWorld(n, r.point(10));
-      id = t == "CIRCLE" ? addCircle(props, center, radius, n, thickness)
-                         : addArc(props, center, radius, r.real(50, 0) * kDegree, r.real(51, 360) * kDegree, n,
-                                  thickness);
-    } else {
-      ShapeContext context{[this](const std::string& name) { return blockShape(name); },
-                           [](const std::string& name) {
-                             auto* b = findAs<BlockRecord>(blockId(name));
-                             return b ? b->mOrigin : AcGePoint3d();
-                           }};
-      GenericShape shape;
-      Fault f = shapeOf(r, children, context, shape);
-      if (f.any()) return fail(f.line, f.message);
-      id = addGenericEntity(props, t, shape);
+    XData xdata;
+    Fault f = extendedDataOf(r, xdata);
+    if (!f.any()) f = makeEntity(r, children, props, xdata, mContext, id);
+    if (!f.any()) f = attachXData(id, xdata);
+    freeXData(xdata);
+    if (f.any()) return fail(f.line, f.message);
+    if (r.type == "INSERT" && !children.empty()) {
+      std::vector<AcDbObjectId> atts = attributesOf(id);
+      for (size_t k = 0; k < atts.size() && k < children.size(); ++k) {
+        std::string handle;
+        uint64_t free = 0;
+        if (!recordHandle(*children[k], handle, free)) return false;
+        mResult.handles[atts[k].asOldId()] = handle.empty() ? hexHandle(sim::db::handleOf(atts[k])) : handle;
+        XData ax;
+        f = extendedDataOf(*children[k], ax);
+        if (!f.any()) f = attachXData(atts[k], ax);
+        freeXData(ax);
+        if (f.any()) return fail(f.line, f.message);
+      }
     }
-    if (id.isNull()) return fail(r.line, "cannot make " + t + " from its values");
     return true;
+  }
+
+  static Fault attachXData(AcDbObjectId id, const XData& x) {
+    for (const auto& app : x.apps)
+      if (!setXData(id, app.first, app.second)) return Fault{0, "cannot attach the extended data of " + app.first};
+    return Fault{};
   }
 
   // The shape of a block's contents in block coordinates, for entities drawn
@@ -434,6 +388,36 @@ class Builder {
     GenericShape& shape = mBlockShapes[block];
     for (AcDbObjectId id : blockEntities(block)) appendShapeOf(id, shape);
     return &shape;
+  }
+
+  // A block by name; one the file lacks is made empty.
+  AcDbObjectId blockNamed(const std::string& name) {
+    AcDbObjectId id = blockId(name);
+    if (id.isNull()) id = addBlock(name);
+    return id;
+  }
+
+  // The image definition of an IMAGEDEF object, made on first use.
+  AcDbObjectId imageDefinition(const std::string& handleText) {
+    uint64_t h = 0;
+    if (!parseHandle(handleText, h)) return AcDbObjectId();
+    auto made = mImageDefs.find(h);
+    if (made != mImageDefs.end()) return made->second;
+    auto it = mObjects.find(h);
+    AcDbObjectId id;
+    if (it != mObjects.end() && it->second->type == "IMAGEDEF") {
+      const Record& r = *it->second;
+      ImageDefSpec spec;
+      spec.sourceFileName = r.text(1);
+      spec.width = r.real(10, 1);
+      spec.height = r.real(20, 1);
+      spec.pixelWidth = r.real(11, 1);
+      spec.pixelHeight = r.real(21, 1);
+      spec.handle = idOfHandle(h).isNull() ? h : 0;
+      id = addImageDef(spec);
+    }
+    mImageDefs[h] = id;
+    return id;
   }
 
   // ---- xlines and rays: drawn across the drawing's extents ----------------------------------
@@ -465,6 +449,11 @@ class Builder {
       shape.paths.push_back(path);
       AcDbObjectId id = addGenericEntity(d.props, r.type, shape);
       if (id.isNull()) return fail(r.line, "cannot make " + r.type + " from its values");
+      XData xdata;
+      Fault f = extendedDataOf(r, xdata);
+      if (!f.any()) f = attachXData(id, xdata);
+      freeXData(xdata);
+      if (f.any()) return fail(f.line, f.message);
       if (!entered(r, id, d.props.block, d.handle, d.slot)) return false;
     }
     return true;
@@ -522,6 +511,8 @@ class Builder {
   std::map<AcDbObjectId, GenericShape> mBlockShapes;
   std::map<AcDbObjectId, std::vector<ReadEntity>> mViewports;
   std::vector<Deferred> mDeferred;
+  std::map<uint64_t, AcDbObjectId> mImageDefs;
+  EntityContext mContext;
 };
 
 }  // namespace
