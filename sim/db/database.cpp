@@ -70,6 +70,7 @@ struct Drawing {
   long generation = 1;
   SpatialIndex index;
   Extents extents;
+  AcDbObjectId layout;  // the layout paper-space picks see; null: paper space
 };
 
 Drawing& dwg() {
@@ -138,6 +139,7 @@ void resetDrawing() {
   ++d.generation;
   d.index.clear();
   d.extents = Extents();
+  d.layout = AcDbObjectId();
   makeStandardRecords();
 }
 
@@ -412,13 +414,34 @@ AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* 
   // With TILEMODE 0 the editor shows the sheet: picks see paper space,
   // which holds few entities and is not indexed.
   if (sim::editor::varShort("TILEMODE", 1) == 0) {
-    for (AcDbObjectId id : blockEntities(paperSpace())) consider(uint32_t(id.asOldId()));
+    for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
   } else {
     dwg().index.query(box, consider);
   }
   if (path) *path = best.isNull() ? std::vector<AcDbObjectId>() : (nested ? bestPath : std::vector<AcDbObjectId>{best});
   return best;
 }
+
+std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
+  std::vector<AcDbObjectId> out;
+  auto consider = [&](uint32_t index) {
+    AcDbObjectId id;
+    id.setFromOldId(index);
+    EntityCore* e = findEntity(id);
+    double d = 0;
+    if (e && isDrawn(*e) && e->pick(q, nullptr, d)) out.push_back(id);
+  };
+  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+    for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
+  } else {
+    dwg().index.query(Box2{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half}, consider);
+  }
+  return out;
+}
+
+void setCurrentLayout(AcDbObjectId block) { dwg().layout = block; }
+
+AcDbObjectId currentLayout() { return dwg().layout.isNull() ? paperSpace() : dwg().layout; }
 
 size_t indexedCount() { return dwg().index.size(); }
 

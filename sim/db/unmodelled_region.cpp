@@ -1,8 +1,10 @@
-// Regions of a drawing file that the substitute does not model.
+// Regions of a drawing file that the substitute does not model. The editor
+// draws a region by its edges; not knowing them, the substitute takes its
+// box's outline, and picks there.
 #include "sim/db/unmodelled_region.h"
 
 #include "host/acdb_entities2.h"
-#include "sim/db/shapes.h"
+#include "sim/db/geometry.h"
 #include "sim/world.h"
 
 namespace sim::db {
@@ -37,7 +39,7 @@ class UnmodelledRegion : public DbEntity<AcDbRegion> {
     return true;
   }
   bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
-    return shapes::areaHit(q, outline(m), d);
+    return geom::polylineHit(q, outline(m), true, d);
   }
   AcGePoint3d mLo, mHi;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;

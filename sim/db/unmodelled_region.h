@@ -1,6 +1,6 @@
 // Regions read from a drawing file, whose ACIS body the substitute drawing
-// does not model: they lie in a box and are picked inside it, and their
-// area and perimeter queries fail.
+// does not model: they lie in a box and are picked on its outline, and
+// their area and perimeter queries fail.
 #pragma once
 
 #include "sim/db/database.h"

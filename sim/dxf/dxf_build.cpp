@@ -430,22 +430,28 @@ class Builder {
   };
 
   bool deferred() {
+    // Clipped to the drawing's extents with a margin, so that they do not
+    // make the extents themselves.
     Extents box = drawingExtents();
     if (!box.valid()) {
       box.add(AcGePoint3d(0, 0, 0));
       box.add(AcGePoint3d(100, 100, 0));
     }
+    double margin = 0.05 * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-9;
+    box.pad(margin);
     for (const Deferred& d : mDeferred) {
       const Record& r = *d.record;
       AcGePoint3d base = r.point(10);
       AcGeVector3d dir = r.vector(11, AcGeVector3d::kXAxis);
       if (dir.length() < 1e-12) return fail(r.lineOf(11), "bad direction (0, 0, 0) of " + r.type);
       dir = dir.normal();
-      double reach = box.hi.distanceTo(box.lo) + base.distanceTo(box.lo) + 1;
+      double t0 = r.type == "RAY" ? 0 : -1e300, t1 = 1e300;
+      if (!clipToBox(base, dir, box, t0, t1)) t0 = t1 = 0;  // outside the drawing: only its base point
+      if (r.type == "RAY" && t0 < 0) t0 = 0;
       GenericShape shape;
       GenericShape::Path path;
-      path.points.push_back(r.type == "RAY" ? base : base + dir * -reach);
-      path.points.push_back(base + dir * reach);
+      path.points.push_back(base + dir * t0);
+      path.points.push_back(base + dir * t1);
       shape.paths.push_back(path);
       AcDbObjectId id = addGenericEntity(d.props, r.type, shape);
       if (id.isNull()) return fail(r.line, "cannot make " + r.type + " from its values");
@@ -457,6 +463,24 @@ class Builder {
       if (!entered(r, id, d.props.block, d.handle, d.slot)) return false;
     }
     return true;
+  }
+
+  // The part of the line base + t dir inside the box (seen from above): t0
+  // and t1 narrowed to it; false when the line misses the box.
+  static bool clipToBox(const AcGePoint3d& base, const AcGeVector3d& dir, const Extents& box, double& t0, double& t1) {
+    const double p[2] = {base.x, base.y}, v[2] = {dir.x, dir.y}, lo[2] = {box.lo.x, box.lo.y},
+                 hi[2] = {box.hi.x, box.hi.y};
+    for (int k = 0; k < 2; ++k) {
+      if (std::fabs(v[k]) < 1e-15) {
+        if (p[k] < lo[k] || p[k] > hi[k]) return false;
+        continue;
+      }
+      double a = (lo[k] - p[k]) / v[k], b = (hi[k] - p[k]) / v[k];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    return t0 <= t1;
   }
 
   // ---- layouts -----------------------------------------------------------------------------
