@@ -7,3 +7,4 @@ target_link_libraries(vistrelsim PUBLIC Boost::boost Freetype::Freetype Fontconf
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 target_link_libraries(vistrelsim PRIVATE PkgConfig::DXFLIB)
+target_compile_definitions(vistrelsim PUBLIC VISTREL_WITH_DXF=1)

@@ -293,7 +293,8 @@ TEST_F(Describe, HyperlinksMarkersAndClassesWithoutFacts) {
       {"hyperlink of 43 characters, cut to 40", withUrl(url43), 2, 0, {},
        "LINE: Layer 0, ByLayer, Color ByLayer\nAttached URL: " + url42.substr(0, 40) +
            "...\n  Length: 4.0000  Angle: 0"},
-      {"block reference: no family yet, header only", block, 3, 2, {}, "INSERT: Layer 0, ByLayer, Color ByLayer"},
+      {"block reference: its own family's facts", block, 3, 2, {},
+       "INSERT: Layer 0, ByLayer, Color ByLayer\n  Block: DOOR  Scale: 2.0000  Rotation: 0"},
   };
   for (const auto& c : cases) runCase(c);
 }
@@ -309,7 +310,7 @@ TEST_F(Describe, CtrlReachesIntoBlockReferences) {
   EXPECT_EQ(peekAt(2, 3), "* LINE: Layer Doors, Dashed, Cyan\n  Length: 1.0000  Angle: 0");
   EXPECT_EQ(peekAt(0, -3), "LINE: Layer Walls, ByLayer, Color ByLayer\n  Length: 10.0000  Angle: 0");
   sim::win::keyUp(VK_CONTROL);
-  EXPECT_EQ(peekAt(2, 3), "INSERT: Layer 0, ByLayer, Color ByLayer");
+  EXPECT_EQ(peekAt(2, 3), "INSERT: Layer 0, ByLayer, Color ByLayer\n  Block: DOOR  Scale: 2.0000  Rotation: 90");
   EXPECT_TRUE(sim::balanced(kDescribeKinds)) << sim::accountReport();
 }
 

@@ -132,7 +132,10 @@ TEST_F(DescribeDimensions, OverrideTips) {
        },
        {}, 3, -0.5, styled},
       {"a text before DSTYLE is passed over",
-       [&] { dimension("STANDARD", "", chain({{1000, "NOTE"}, {1000, "DSTYLE"}, {1002, "{"}, {1070, "3"}, {1002, "}"}})); },
+       [&] {
+         dimension("STANDARD", "",
+                   chain({{1000, "NOTE"}, {1000, "DSTYLE"}, {1002, "{"}, {1070, "3"}, {1002, "}"}}));
+       },
        {}, 3, -0.5, styled},
       {"DSTYLE without a brace", [&] { dimension("STANDARD", "", chain({{1000, "DSTYLE"}, {1070, "40"}})); }, {},
        3, -0.5, plain},

@@ -82,3 +82,23 @@ TEST(EditorStorage, FaultyFilesAreRefusedAndKept) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_TRUE(contains(r.out, "cannot read the configuration file " + home.file("none.txt"))) << r.out;
 }
+
+TEST(EditorStorage, ASettingChangedInOneRunIsThereInTheNext) {
+  TempDir home;
+  std::string registry = "--registry '" + home.file("r.reg") + "' ";
+  EditorRun first = runEditorIn(home.path(), registry + "--type '(Vistrel 750 nil)'");
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_TRUE(contains(first.out, "Command: (Vistrel 750 nil)\n(nil 750)\n")) << first.out;
+  EditorRun second = runEditorIn(home.path(), registry + "--type '(Vistrel)' --type Vistrel --type A --type ''");
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_TRUE(contains(second.out, "Command: (Vistrel)\n(nil 750)\n")) << second.out;
+  EXPECT_TRUE(contains(second.out, "Vistrel Autostart (<Enable>/Disable): \n")) << second.out;
+  std::string saved = readWholeFile(home.file("r.reg"));
+  EXPECT_TRUE(contains(saved, "[HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0\\Settings]\n"
+                              "\"Enabled\"=dword:00000000\n\"TimerInterval\"=dword:000002ee\n"
+                              "\"AutoLoad\"=dword:00000001\n"))
+      << saved;
+  EXPECT_TRUE(contains(saved, std::string(kApplicationKey) + "\"LoadCtrls\"=dword:0000000e\n")) << saved;
+  EditorRun third = runEditorIn(home.path(), registry + "--type Vistrel --type A --type x --type '\x1b'");
+  EXPECT_TRUE(contains(third.out, "Vistrel Autostart (Enable/<Disable>): x\nInvalid option keyword.\n")) << third.out;
+}

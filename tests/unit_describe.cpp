@@ -10,6 +10,7 @@
 
 #include "describe/describer.h"
 #include "describe/families.h"
+#include "describe/families2.h"
 #include "describe/formatting.h"
 #include "describe/selection_guard.h"
 #include "resources/texts.h"
@@ -256,11 +257,16 @@ TEST_F(DescribeUnit, TwoDimensionalPolylineVertexWalk) {
   EXPECT_TRUE(sim::balanced()) << sim::accountReport();
 }
 
-// The rows of the dispatch table: points, then every curve.
+// The rows of the dispatch table: points, every curve, then the families
+// of solids, regions, block references, images, text, viewports and
+// dimensions.
 TEST_F(DescribeUnit, DispatchRowsInOrder) {
   size_t count = 0;
   const FamilyRow* rows = familyRows(count);
-  ASSERT_EQ(count, 2u);
-  EXPECT_EQ(rows[0].hostClass(), AcDbPoint::desc());
-  EXPECT_EQ(rows[1].hostClass(), AcDbCurve::desc());
+  const std::vector<AcRxClass*> expected = {AcDbPoint::desc(),    AcDbCurve::desc(),       AcDb3dSolid::desc(),
+                                            AcDbRegion::desc(),   AcDbBlockReference::desc(),
+                                            AcDbRasterImage::desc(), AcDbText::desc(), AcDbViewport::desc(),
+                                            AcDbDimension::desc()};
+  ASSERT_EQ(count, expected.size());
+  for (size_t i = 0; i < count; ++i) EXPECT_EQ(rows[i].hostClass(), expected[i]) << "row " << i;
 }

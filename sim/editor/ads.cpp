@@ -1,5 +1,6 @@
 // The substitute editor's command line, LISP bridge and windows as the ADS
 // interface gives them to a module.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@ struct AdsState {
   bool invoking = false;
   int busy = 0;
   int commandDepth = 0;
+  std::vector<std::string> commandNames;  // the running commands, innermost last
 };
 
 AdsState& as() {
@@ -47,6 +49,12 @@ void print(const std::string& text) { as().transcript += text; }
 int promptCount() { return as().prompts; }
 const std::vector<Defun>& defuns() { return as().defuns; }
 int activeCommandDepth() { return as().commandDepth; }
+std::string activeCommandName() { return as().commandNames.empty() ? std::string() : as().commandNames.back(); }
+
+void forgetDefuns(const ArxModule* module) {
+  auto& d = as().defuns;
+  d.erase(std::remove_if(d.begin(), d.end(), [&](const Defun& f) { return f.module == module; }), d.end());
+}
 void setBusy(bool busy) { as().busy += busy ? 1 : -1; }
 
 bool runCommand(const std::string& typed) {
@@ -58,7 +66,9 @@ bool runCommand(const std::string& typed) {
   if (as().commandDepth > 0 && !(transparent && (c->flags & ACRX_CMD_TRANSPARENT))) return false;
   AcRxFunctionPtr fn = c->function;
   ++as().commandDepth;
+  as().commandNames.push_back(c->globalName);
   fn();
+  as().commandNames.pop_back();
   --as().commandDepth;
   return true;
 }
@@ -120,7 +130,7 @@ int acedAcadInQuiescentState(void) { return as().commandDepth == 0 && as().busy 
 int ads_defun(const char* name, short code) {
   if (!name || !*name) return RTERROR;
   logCall(std::string("ads_defun ") + name + " " + std::to_string(code));
-  as().defuns.push_back(Defun{name, code});
+  as().defuns.push_back(Defun{name, code, sendingModule()});
   return RTNORM;
 }
 

@@ -14,6 +14,7 @@
 namespace sim::editor {
 namespace {
 
+// Keys compare upper-cased.
 std::string upper(std::string s) {
   for (auto& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
@@ -25,6 +26,7 @@ struct ConfigState {
   std::map<std::string, std::string> entries;     // key as given -> value
 };
 
+// The configuration store of this process.
 ConfigState& cs() {
   static ConfigState& s = *new ConfigState();  // outlives static destruction
   return s;
@@ -32,6 +34,7 @@ ConfigState& cs() {
 
 [[maybe_unused]] const bool registered = (onReset([] { cs() = ConfigState(); }), true);
 
+// The text without blanks and tabs at either end.
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return std::string();

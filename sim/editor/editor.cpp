@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "host/win32.h"
 #include "sim/editor/editor.h"
@@ -35,6 +37,17 @@ Windows& ws() {
 
 [[maybe_unused]] const bool registered = (onReset([] { ws() = Windows(); }), true);
 
+// Loaded modules, and the one whose entry point runs (for ads_defun).
+struct Modules {
+  std::vector<const ArxModule*> live;
+  ArxModule* sending = nullptr;
+};
+
+Modules& modules() {
+  static Modules& m = *new Modules();  // outlives static destruction
+  return m;
+}
+
 LRESULT CALLBACK frameProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 // The main frame passes the keyboard focus on to its active view, the
@@ -61,6 +74,12 @@ void ensureWindows() {
 }
 
 }  // namespace
+
+ArxModule* sendingModule() { return modules().sending; }
+
+bool isLiveModule(const ArxModule* module) {
+  return std::find(modules().live.begin(), modules().live.end(), module) != modules().live.end();
+}
 
 HWND mainWindow() {
   ensureWindows();
@@ -113,12 +132,16 @@ std::unique_ptr<ArxModule> ArxModule::load(const std::string& path, std::string*
   m->mPath = path;
   m->mEntry = entry;
   m->mVersion = version;
+  modules().live.push_back(m.get());
   logCall("_SetacrxPtp");
   ptp(nullptr);
   return m;
 }
 
 ArxModule::~ArxModule() {
+  auto& live = modules().live;
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  forgetDefuns(this);
   if (!mHandle) return;
   Dl_info info;
   HMODULE base = nullptr;
@@ -130,7 +153,11 @@ ArxModule::~ArxModule() {
 
 AcRx::AppRetCode ArxModule::send(AcRx::AppMsgCode message) {
   logCall("acrxEntryPoint " + std::to_string(int(message)));
-  return mEntry(message, appId());
+  ArxModule* outer = modules().sending;
+  modules().sending = this;
+  AcRx::AppRetCode answer = mEntry(message, appId());
+  modules().sending = outer;
+  return answer;
 }
 
 int ArxModule::apiVersion() const { return mVersion(); }

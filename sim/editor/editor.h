@@ -40,13 +40,18 @@ HOSTAPI const Command* findCommand(const std::string& name);
 // or it may not run now.
 HOSTAPI bool runCommand(const std::string& name);
 HOSTAPI int activeCommandDepth();
+// The global name of the innermost running command; empty when none runs.
+HOSTAPI std::string activeCommandName();
 // Marks a command of the editor itself as running (not quiescent).
 HOSTAPI void setBusy(bool busy);
+
+class ArxModule;
 
 // LISP functions defined with ads_defun, in the order of definition.
 struct Defun {
   std::string name;
   short code;
+  ArxModule* module = nullptr;  // the module that defined it
 };
 HOSTAPI const std::vector<Defun>& defuns();
 

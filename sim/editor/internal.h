@@ -11,4 +11,11 @@ HOSTAPI char* newHostText(const std::string& s);
 // The LISP call in progress: its function code and arguments.
 void beginInvoke(short code, const resbuf* args);
 resbuf* endInvoke();
+class ArxModule;
+// The module whose entry point is running (null outside one).
+ArxModule* sendingModule();
+// Whether the module is still loaded.
+bool isLiveModule(const ArxModule* module);
+// Drops the LISP functions of a module that is unloaded.
+void forgetDefuns(const ArxModule* module);
 }  // namespace sim::editor

@@ -16,6 +16,7 @@
 namespace sim::editor {
 namespace {
 
+// The user's data directory by the XDG rules.
 std::string dataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return xdg;
@@ -27,6 +28,7 @@ std::string dataHome() {
   return std::string(home) + "/.local/share";
 }
 
+// The folder part of a path; empty when there is none.
 std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);

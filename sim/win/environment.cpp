@@ -13,6 +13,7 @@ extern char** environ;
 
 namespace {
 
+// Whether an environment entry's name is `b`, ignoring case.
 bool sameNameIgnoringCase(const char* a, size_t aLen, const std::string& b) {
   if (aLen != b.size()) return false;
   for (size_t i = 0; i < aLen; ++i)

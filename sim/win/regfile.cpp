@@ -35,6 +35,7 @@ const char32_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 
 char32_t fromCodePage(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char32_t(b); }
 
+// The code-page byte of a character; false when the code page lacks it.
 bool toCodePage(char32_t c, unsigned char& b) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
     b = static_cast<unsigned char>(c);
@@ -48,6 +49,7 @@ bool toCodePage(char32_t c, unsigned char& b) {
   return false;
 }
 
+// Appends one character in UTF-8.
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += char(c);
@@ -99,6 +101,7 @@ bool nextUtf8(const std::string& s, size_t& pos, char32_t& c) {
   return true;
 }
 
+// Code-page bytes as UTF-8 text.
 std::string codePageToUtf8(const std::string& bytes) {
   std::string out;
   for (char ch : bytes) appendUtf8(out, fromCodePage(static_cast<unsigned char>(ch)));
@@ -130,6 +133,7 @@ bool utf8ToCodePage(const std::string& text, std::string& out, std::string* why)
 
 bool isTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
+// A name or text in quotes, with its quotes and backslashes escaped.
 std::string quoted(const std::string& bytes) {
   std::string out = "\"";
   for (char ch : codePageToUtf8(bytes)) {
@@ -148,6 +152,7 @@ bool plainText(const reg::Value& v) {
   return true;
 }
 
+// A value line of bytes in hex, wrapped as regedit wraps them.
 void writeHex(std::ostringstream& os, const std::string& head, const std::vector<BYTE>& bytes) {
   std::string line = head;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -165,6 +170,7 @@ void writeHex(std::ostringstream& os, const std::string& head, const std::vector
   os << line << "\n";
 }
 
+// One value line: quoted text, dword, or bytes in hex with the type.
 void writeValue(std::ostringstream& os, const reg::Value& v) {
   std::string head = v.name.empty() ? "@=" : quoted(v.name) + "=";
   if (plainText(v)) {
@@ -209,6 +215,7 @@ void writeKey(std::ostringstream& os, const Key& k, bool& clean) {
   for (const auto& c : k.children) writeKey(os, *c, clean);
 }
 
+// The .reg text of the whole registry (no root) or of one subtree.
 std::string exportText(HKEY root, const std::string& path, bool& clean) {
   std::ostringstream os;
   os << kHeader5 << "\n\n";
@@ -242,6 +249,7 @@ struct Fault {
   std::string what;
 };
 
+// The text without blanks and tabs at either end.
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t");
   if (a == std::string::npos) return std::string();
@@ -249,6 +257,7 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// The value of a hex digit; -1 for any other character.
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -279,6 +288,7 @@ bool readQuoted(const std::string& s, size_t& pos, std::string& out, std::string
   return false;
 }
 
+// Comma-separated bytes in hex; an empty list is no bytes.
 bool parseHexBytes(const std::string& list, std::vector<BYTE>& out, std::string& why) {
   out.clear();
   std::string t = trim(list);
@@ -479,6 +489,7 @@ class Parser {
   bool mUnicode = true;
 };
 
+// Carries out what a parsed file asks, in its order.
 void apply(const std::vector<Op>& ops) {
   for (const Op& op : ops) {
     std::shared_ptr<Key> root = reg::rootKey(op.root);
@@ -493,6 +504,7 @@ void apply(const std::vector<Op>& ops) {
   }
 }
 
+// Parses the whole text first, then applies it: all or nothing.
 bool importText(const std::string& text, Fault& fault) {
   std::vector<Op> ops;
   Parser parser(text);

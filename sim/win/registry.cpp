@@ -12,6 +12,7 @@
 
 namespace sim::win::reg {
 
+// The name upper-cased as the registry compares it.
 std::string upperName(const std::string& s) {
   std::string u = s;
   for (auto& c : u) {
@@ -104,6 +105,7 @@ std::shared_ptr<Key> walkCreate(const std::shared_ptr<Key>& from, const std::vec
 
 namespace {
 
+// Marks a key and everything below it as gone, for the handles still open.
 void markDeleted(Key& k) {
   k.deleted = true;
   for (auto& c : k.children) markDeleted(*c);
@@ -150,17 +152,20 @@ struct RegState {
   uintptr_t nextHandle = 0x70010;
 };
 
+// The registry of this process.
 RegState& rs() {
   static RegState& s = *new RegState();  // outlives static destruction
   return s;
 }
 
+// A root key, named as the predefined handle is.
 std::shared_ptr<Key> newRoot(const char* name) {
   auto k = std::make_shared<Key>();
   k->name = name;
   return k;
 }
 
+// Both trees without any key, every handle forgotten.
 void emptyTrees() {
   rs().handles.clear();
   rs().currentUser = newRoot("HKEY_CURRENT_USER");
@@ -204,10 +209,12 @@ LSTATUS resolve(HKEY h, std::shared_ptr<Key>& key, REGSAM& access, std::string& 
   return key->deleted ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
 
+// A path and a subkey below it, for the call log.
 std::string joined(const std::string& base, const char* sub) {
   return sub && *sub ? base + "\\" + sub : base;
 }
 
+// A counted handle to the key.
 HKEY newHandle(const std::shared_ptr<Key>& k, REGSAM access, const std::string& path) {
   uintptr_t id = rs().nextHandle;
   rs().nextHandle += 4;
@@ -280,12 +287,14 @@ HKEY rootByName(const std::string& name) {
 
 namespace {
 
+// The key at the path below a root; null when missing.
 std::shared_ptr<Key> findKey(HKEY root, const std::string& path) {
   std::vector<std::string> levels;
   if (!reg::rootKey(root) || !reg::splitPath(path, levels)) return nullptr;
   return reg::walk(reg::rootKey(root), levels);
 }
 
+// The key at the path below a root, created when missing.
 std::shared_ptr<Key> makeKey(HKEY root, const std::string& path) {
   std::vector<std::string> levels;
   if (!reg::rootKey(root) || !reg::splitPath(path, levels)) return nullptr;

@@ -84,6 +84,11 @@ TipWindow::TipWindow(HWND parent) : window(nullptr), font(nullptr), visible(0) {
 }
 
 TipWindow::~TipWindow() {
+  // A font posted to the window that has not arrived yet would be lost
+  // with the window: it is still this window's to delete.
+  MSG pending;
+  while (window && PeekMessageA(&pending, window, WM_SETFONT, WM_SETFONT, PM_REMOVE))
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pending.wParam));
   if (window) DestroyWindow(window);
   if (font) DeleteObject(font);
   tipWindowMap.erase(window);

@@ -1,6 +1,196 @@
-// The options command and the LISP function (to come).
+// The user's two ways of changing the settings: the Vistrel command with
+// its keyword questions on the editor's command line, and the LISP function
+// (Vistrel [interval [enabled [auto-load]]]).
 #include "options/options.h"
 
-void optionsCommand() {}
-int settingsFunction() { return 1; }
-void clearOptionsTexts() {}
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "host/ads.h"
+#include "hover/hover.h"
+#include "resources/texts.h"
+#include "settings/settings.h"
+#include "settings/tip_font.h"
+#include "shell/resource_override.h"
+
+namespace {
+
+// The keywords handed to the editor (80 to 86) and the words shown in the
+// prompts (88 to 95), loaded on the first run.
+FirstUseTexts keywordTexts(80, 86);
+FirstUseTexts shownTexts(88, 95);
+
+enum Keyword : unsigned { kFont = 80, kEnable = 81, kDisable = 82, kOn = 83, kOff = 84, kTimer = 85, kAutostart = 86 };
+enum Shown : unsigned {
+  kShownFont = 88,
+  kShownEnable = 89,
+  kShownDisable = 90,
+  kShownTimer = 91,
+  kShownAutostart = 92,
+  kAutostartHead = 93,
+  kOptionsHead = 94,
+  kTimerHead = 95
+};
+enum Separator : unsigned {
+  kSlash = 113,
+  kOpenDefault = 114,
+  kCloseDefault = 115,
+  kBlank = 116,
+  kColon = 117,
+  kLineFeed = 118,
+  kOpenList = 120,
+  kCloseList = 121
+};
+
+constexpr int kAnswerBuffer = 512;
+
+// A keyword as handed to the editor and compared with its answer.
+const std::string& keyword(unsigned id) { return keywordTexts.get(id); }
+// A word as shown in a prompt.
+const std::string& shown(unsigned id) { return shownTexts.get(id); }
+
+// "<word>": the answer an empty input gives.
+std::string asDefault(const std::string& word) { return slot(kOpenDefault) + word + slot(kCloseDefault); }
+
+// A question's prompt: its head, a blank, the options in parentheses, a
+// colon and a blank.
+std::string prompt(unsigned head, const std::string& options) {
+  return shown(head) + slot(kBlank) + slot(kOpenList) + options + slot(kCloseList) + slot(kColon) + slot(kBlank);
+}
+
+// Enable and Disable with the opposite of the current state as the default.
+std::string enableOrDisable(bool on) {
+  return on ? shown(kShownEnable) + slot(kSlash) + asDefault(shown(kShownDisable))
+            : asDefault(shown(kShownEnable)) + slot(kSlash) + shown(kShownDisable);
+}
+
+// The main question's keywords, separated by blanks.
+std::string mainKeywords() {
+  std::string list;
+  for (unsigned id : {kFont, kEnable, kDisable, kAutostart, kOn, kOff, kTimer})
+    list += (list.empty() ? std::string() : slot(kBlank)) + keyword(id);
+  return list;
+}
+
+// The main question with its five options.
+std::string mainPrompt(bool enabled) {
+  std::string options = shown(kShownAutostart) + slot(kSlash) + shown(kShownFont) + slot(kSlash) +
+                        shown(kShownTimer) + slot(kSlash) + enableOrDisable(enabled);
+  return prompt(kOptionsHead, options);
+}
+
+// The auto-start question's keywords.
+std::string autostartKeywords() {
+  return keyword(kEnable) + slot(kBlank) + keyword(kDisable) + slot(kBlank) + keyword(kOn) + slot(kBlank) +
+         keyword(kOff);
+}
+
+// The interval is put in where the table's line format has its number.
+std::string timerPrompt(int32_t interval) {
+  return slot(kLineFeed) + shown(kTimerHead) + slot(kBlank) + asDefault(std::to_string(interval)) + slot(kColon) +
+         slot(kBlank);
+}
+
+// Whether the answer is exactly one of the two keywords.
+bool isOneOf(const char* answer, unsigned first, unsigned second) {
+  return keyword(first) == answer || keyword(second) == answer;
+}
+
+// Switches the tip on or off and hides a tip that is showing.
+void changeEnabled(int32_t flag) {
+  setEnabled(flag);
+  sendHideMessage(0);
+}
+
+// Asks whether the editor loads the module at its start-up.
+void autostartQuestion() {
+  if (ads_initget(0, autostartKeywords().c_str()) != RTNORM) return;
+  std::string question = prompt(kAutostartHead, enableOrDisable(isAutoLoad() != 0));
+  char answer[kAnswerBuffer] = {0};
+  int status = ads_getkword(question.c_str(), answer);
+  answer[kAnswerBuffer - 1] = 0;
+  if (status == RTNONE) setAutoLoad(isAutoLoad() ? 0 : 1);
+  else if (status == RTNORM) setAutoLoad(isOneOf(answer, kEnable, kOn) ? 1 : 0);
+}
+
+// Asks for a new hover interval; negative numbers are refused by the editor.
+void timerQuestion() {
+  if (ads_initget(RSG_NONEG, nullptr) != RTNORM) return;
+  std::string question = timerPrompt(timerInterval());
+  int milliseconds = 0;
+  if (ads_getint(question.c_str(), &milliseconds) == RTNORM) setTimerInterval(milliseconds);
+}
+
+// The LISP function's interval argument as milliseconds; false when the
+// argument is not a number or the number is negative. Reals are truncated
+// toward zero first; one beyond the 32-bit range counts as negative.
+bool intervalArgument(const resbuf* arg, int32_t& milliseconds) {
+  double value;
+  switch (arg->restype) {
+    case RTREAL: value = std::trunc(arg->resval.rreal); break;
+    case RTSHORT: value = arg->resval.rint; break;
+    case RTLONG: value = double(arg->resval.rlong); break;
+    default: return false;
+  }
+  if (!(value >= 0 && value <= double(INT32_MAX))) return false;
+  milliseconds = int32_t(value);
+  return true;
+}
+
+}  // namespace
+
+void optionsCommand() {
+  ResourceOverride resources;
+  keywordTexts.ensureLoaded();
+  shownTexts.ensureLoaded();
+  if (ads_initget(0, mainKeywords().c_str()) != RTNORM) return;
+  std::string question = mainPrompt(isEnabled() != 0);
+  char answer[kAnswerBuffer] = {0};
+  int status = ads_getkword(question.c_str(), answer);
+  answer[kAnswerBuffer - 1] = 0;
+  if (status == RTNONE) {
+    changeEnabled(isEnabled() ? 0 : 1);
+    return;
+  }
+  if (status != RTNORM) return;
+  if (isOneOf(answer, kEnable, kOn)) changeEnabled(1);
+  else if (isOneOf(answer, kDisable, kOff)) changeEnabled(0);
+  else if (keyword(kAutostart) == answer) autostartQuestion();
+  else if (keyword(kFont) == answer) updateTipFont(false);
+  else if (keyword(kTimer) == answer) timerQuestion();
+}
+
+int settingsFunction() {
+  // The arguments belong to the editor.
+  const resbuf* args = ads_getargs();
+  if (args) {
+    int32_t milliseconds = 0;
+    if (intervalArgument(args, milliseconds)) setTimerInterval(milliseconds);
+    if (const resbuf* enabled = args->rbnext) {
+      changeEnabled(enabled->restype == RTNIL ? 0 : 1);
+      if (const resbuf* autoLoad = enabled->rbnext) setAutoLoad(autoLoad->restype == RTNIL ? 0 : 1);
+    }
+  }
+  // An interval beyond 16 bits goes back whole, as a long.
+  resbuf result[2];
+  std::memset(result, 0, sizeof result);
+  result[0].rbnext = &result[1];
+  result[0].restype = isEnabled() ? RTT : RTNIL;
+  int32_t interval = timerInterval();
+  if (interval >= INT16_MIN && interval <= INT16_MAX) {
+    result[1].restype = RTSHORT;
+    result[1].resval.rint = short(interval);
+  } else {
+    result[1].restype = RTLONG;
+    result[1].resval.rlong = interval;
+  }
+  ads_retlist(result);
+  return 1;
+}
+
+void clearOptionsTexts() {
+  keywordTexts.clear();
+  shownTexts.clear();
+}

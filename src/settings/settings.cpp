@@ -52,6 +52,7 @@ bool sameWord(const std::string& a, const std::string& b) {
   return std::string(ua.data()) == std::string(ub.data());
 }
 
+// Writes one number below Settings when the key opens.
 void writeSetting(const char* valueName, int32_t value) {
   AppRootKey root;
   RegistryKey settings(kSettingsKey, root.keyHandle());

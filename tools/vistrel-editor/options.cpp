@@ -77,6 +77,10 @@ bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error)
       out.session.storage.configGiven = true;
     } else if (a == "--script" && !describe) {
       if (!value(out.script)) return false;
+    } else if (a == "--type" && !describe) {
+      std::string line;
+      if (!value(line)) return false;
+      out.typed.push_back(line);
     } else if (a == "--snapshot" && !describe) {
       if (!value(out.snapshot)) return false;
     } else if (a == "--json" && describe) {
@@ -133,6 +137,7 @@ void printUsage(std::ostream& os) {
      << paths.config
      << ")\n"
         "  --window WxH         the drawing window's size in pixels (default 1024x640)\n"
+        "  --type LINE          a line typed before the script (may be repeated)\n"
         "  --module PATH        the module to load (default: Vistrel.arx beside the editor)\n"
         "  --json               describe-all: one JSON object per entity and line\n"
         "Exit status: 0 on success, 2 on bad input or usage.\n";

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tools/vistrel-editor/session.h"
 
@@ -12,6 +13,7 @@ struct EditorOptions {
   enum Mode { kRun, kDescribeAll, kHelp, kVersion } mode = kRun;
   SessionOptions session;
   std::string script;    // empty: the terminal (or standard input)
+  std::vector<std::string> typed;  // --type lines, typed before the script
   std::string snapshot;  // written at the end of input when given
   bool json = false;     // describe-all as JSON Lines
 };

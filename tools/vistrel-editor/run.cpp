@@ -3,13 +3,17 @@
 #include "tools/vistrel-editor/run.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <memory>
 
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
 
+#include "sim/editor/editor.h"
 #include "tools/vistrel-editor/describe_all.h"
+#include "tools/vistrel-editor/script.h"
 #include "tools/vistrel-editor/session.h"
 #include "tools/vistrel-editor/transcript.h"
 
@@ -19,6 +23,14 @@ namespace {
 int fail(const Failure& f) {
   std::cerr << "vistrel-editor: " << f.message << "\n";
   return f.status;
+}
+
+bool stdinIsTerminal() {
+#if defined(_WIN32)
+  return false;
+#else
+  return isatty(0) != 0;
+#endif
 }
 
 bool stderrIsTerminal() {
@@ -44,9 +56,32 @@ int runEditor(const EditorOptions& options) {
     writer.flushAll();
     return fail(f);
   }
+  std::ifstream file;
+  std::unique_ptr<LineReader> reader;
+  if (!options.script.empty()) {
+    file.open(options.script);
+    if (!file) {
+      session.close();
+      writer.flushAll();
+      return fail(Failure{2, "cannot open script '" + options.script + "'"});
+    }
+    reader = std::make_unique<StreamLineReader>(file, options.script);
+  } else if (stdinIsTerminal() && (reader = terminalReader())) {
+    // read with line editing
+  } else {
+    reader = std::make_unique<StreamLineReader>(std::cin, "standard input");
+  }
+  ScriptRunner runner(session, writer, *reader);
+  Failure ran = runner.run(options.typed);
+  std::string error;
+  Failure pictured;
+  if (!ran.any() && !options.snapshot.empty() && !writeSnapshot(options.snapshot, error))
+    pictured = Failure{2, "--snapshot: " + error};
   Failure closed = session.close();
   writer.flushAll();
-  std::cout << "\n";
+  if (!sim::editor::transcript().empty()) std::cout << "\n";
+  if (ran.any()) return fail(ran);
+  if (pictured.any()) return fail(pictured);
   if (closed.any()) return fail(closed);
   return 0;
 }
