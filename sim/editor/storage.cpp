@@ -2,9 +2,13 @@
 // and loading and saving them.
 #include "sim/editor/storage.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <direct.h>
+#else
+#include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,8 +20,12 @@
 namespace sim::editor {
 namespace {
 
-// The user's data directory by the XDG rules.
+// The user's data directory: %APPDATA% on Windows, elsewhere by the XDG rules.
 std::string dataHome() {
+#if defined(_WIN32)
+  const char* appData = std::getenv("APPDATA");
+  return appData && *appData ? std::string(appData) : std::string(".");
+#else
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
@@ -26,11 +34,16 @@ std::string dataHome() {
     home = pw ? pw->pw_dir : "/tmp";
   }
   return std::string(home) + "/.local/share";
+#endif
 }
 
 // The folder part of a path; empty when there is none.
 std::string folderOf(const std::string& path) {
+#if defined(_WIN32)
+  size_t slash = path.find_last_of("/\\");
+#else
   size_t slash = path.rfind('/');
+#endif
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
@@ -40,7 +53,12 @@ bool makeFolders(const std::string& folder, std::string* error) {
   struct stat sb;
   if (stat(folder.c_str(), &sb) == 0) return true;
   if (!makeFolders(folderOf(folder), error)) return false;
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+#if defined(_WIN32)
+  int made = _mkdir(folder.c_str());
+#else
+  int made = mkdir(folder.c_str(), 0700);
+#endif
+  if (made != 0 && errno != EEXIST) {
     if (error) *error = "cannot create the folder " + folder + ": " + std::strerror(errno);
     return false;
   }

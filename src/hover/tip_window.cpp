@@ -88,7 +88,7 @@ TipWindow::~TipWindow() {
   // with the window: it is still this window's to delete.
   MSG pending;
   while (window && PeekMessageA(&pending, window, WM_SETFONT, WM_SETFONT, PM_REMOVE))
-    DeleteObject(reinterpret_cast<HGDIOBJ>(pending.wParam));
+    if (reinterpret_cast<HFONT>(pending.wParam) != font) DeleteObject(reinterpret_cast<HGDIOBJ>(pending.wParam));
   if (window) DestroyWindow(window);
   if (font) DeleteObject(font);
   tipWindowMap.erase(window);
