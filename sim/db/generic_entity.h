@@ -22,6 +22,12 @@ struct GenericShape {
   std::vector<Path> paths;
   // Closed polygons picked anywhere inside as well (filled shapes).
   std::vector<std::vector<AcGePoint3d>> areas;
+  // Text the entity shows (multiline text), for pictures: its first line,
+  // where its baseline starts, the direction it runs and its height.
+  std::string label;
+  AcGePoint3d labelAt;
+  AcGeVector3d labelDirection = AcGeVector3d::kXAxis;
+  double labelHeight = 0;
   bool empty() const { return paths.empty() && areas.empty(); }
 };
 

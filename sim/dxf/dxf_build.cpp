@@ -285,8 +285,33 @@ class Builder {
       while (end < recs.size() && recs[end].type != "ENDBLK" && recs[end].type != "BLOCK") ++end;
       AcDbObjectId block = mBlockOf[&recs[i]];
       if (!addEntities(recs, i + 1, end, block, false)) return false;
+      if (!unresolvedXref(block)) return false;
       i = end < recs.size() && recs[end].type == "ENDBLK" ? end : end - 1;
     }
+    return true;
+  }
+
+  // The drawing of an external reference is not at hand: as the editor
+  // shows an unresolved one, its path stands at its insertion point.
+  bool unresolvedXref(AcDbObjectId block) {
+    auto* b = findAs<BlockRecord>(block);
+    if (!b || !b->mXref || !blockEntities(block).empty()) return true;
+    double height = 2.5;
+    auto lo = mFile.header.find("$EXTMIN"), hi = mFile.header.find("$EXTMAX");
+    if (lo != mFile.header.end() && hi != mFile.header.end()) {
+      double h = hi->second.p.y - lo->second.p.y;
+      if (h > 0 && h < 1e19) height = h / 50;
+    }
+    EntityProps props;
+    props.block = block;
+    props.color = 0;
+    TextSpec text;
+    text.text = b->mPathName.empty() ? b->mName : b->mPathName;
+    text.position = b->mOrigin;
+    text.alignment = b->mOrigin;
+    text.height = height;
+    text.style = "STANDARD";
+    if (addText(props, text).isNull()) return fail(0, "cannot show the external reference " + b->mName);
     return true;
   }
 
@@ -355,6 +380,8 @@ class Builder {
     if (!f.any()) f = attachXData(id, xdata);
     freeXData(xdata);
     if (f.any()) return fail(f.line, f.message);
+    if (r.type == "DIMENSION")
+      if (AcDbObjectId drawing = blockId(r.text(2)); !drawing.isNull()) setDrawnWith(id, drawing);
     if (r.type == "INSERT" && !children.empty()) {
       std::vector<AcDbObjectId> atts = attributesOf(id);
       for (size_t k = 0; k < atts.size() && k < children.size(); ++k) {

@@ -8,6 +8,7 @@
 #include "sim/dxf/dxf_build.h"
 #include "sim/dxf/dxf_records.h"
 #include "sim/dxf/dxf_scan.h"
+#include "sim/world.h"
 
 namespace sim::dxf {
 
@@ -21,6 +22,13 @@ std::string ReadResult::describeFault(const std::string& path) const {
 }
 
 namespace {
+
+std::unordered_map<intptr_t, AcDbObjectId>& drawingBlocks() {
+  static auto& m = *new std::unordered_map<intptr_t, AcDbObjectId>();  // outlives static destruction
+  return m;
+}
+
+[[maybe_unused]] const bool registered = (sim::onReset([] { drawingBlocks().clear(); }), true);
 
 ReadResult refused(int line, const std::string& message) {
   ReadResult r;
@@ -41,6 +49,13 @@ ReadResult readChecked(const std::string& path, const std::string& text, const s
 }
 
 }  // namespace
+
+AcDbObjectId drawnWith(AcDbObjectId dimension) {
+  auto it = drawingBlocks().find(dimension.asOldId());
+  return it == drawingBlocks().end() ? AcDbObjectId() : it->second;
+}
+
+void setDrawnWith(AcDbObjectId dimension, AcDbObjectId block) { drawingBlocks()[dimension.asOldId()] = block; }
 
 ReadResult readDxfFile(const std::string& path) {
   std::string text;

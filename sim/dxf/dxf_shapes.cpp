@@ -197,6 +197,10 @@ void mtextShape(const Record& r, GenericShape& out) {
   AcGePoint3d p = r.point(10);
   AcGePoint3d corner = p + dir * (-fx * w) + up * (-fy * h);
   out.areas.push_back(box(corner, dir, up, w, h));
+  out.label = lines.front();
+  out.labelAt = corner + up * (h - height);
+  out.labelDirection = dir;
+  out.labelHeight = height;
 }
 
 // LWPOLYLINE: vertices in its plane at its elevation.

@@ -13,6 +13,7 @@
 
 #include "sim/editor/editor.h"
 #include "tools/vistrel-editor/describe_all.h"
+#include "tools/vistrel-editor/editor_commands.h"
 #include "tools/vistrel-editor/script.h"
 #include "tools/vistrel-editor/session.h"
 #include "tools/vistrel-editor/transcript.h"
@@ -71,12 +72,14 @@ int runEditor(const EditorOptions& options) {
   } else {
     reader = std::make_unique<StreamLineReader>(std::cin, "standard input");
   }
+  addEditorCommands(session);
   ScriptRunner runner(session, writer, *reader);
   Failure ran = runner.run(options.typed);
   std::string error;
   Failure pictured;
   if (!ran.any() && !options.snapshot.empty() && !writeSnapshot(options.snapshot, error))
     pictured = Failure{2, "--snapshot: " + error};
+  removeEditorCommands();
   Failure closed = session.close();
   writer.flushAll();
   if (!sim::editor::transcript().empty()) std::cout << "\n";

@@ -107,7 +107,7 @@ void Session::showModelSpace() {
 void Session::showLayout(AcDbObjectId layoutBlock) {
   sim::editor::setVarShort("TILEMODE", 0);
   sim::db::setCurrentLayout(layoutBlock);
-  zoomToExtents(layoutExtents(layoutBlock));
+  zoomToExtents(layoutExtents(sim::db::currentLayout()));
 }
 
 }  // namespace vistrel

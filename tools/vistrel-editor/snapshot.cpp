@@ -21,6 +21,9 @@
 #include "sim/db/symbols.h"
 #include "sim/editor/codepage.h"
 #include "sim/editor/editor.h"
+#if VISTREL_WITH_DXF
+#include "sim/dxf/dxf_reader.h"
+#endif
 #include "sim/editor/sysvars.h"
 #include "sim/editor/view.h"
 #include "sim/win/control.h"
@@ -105,7 +108,12 @@ class Painter {
     AcDbObject* host = e->host();
     if (const sim::db::GenericShape* g = sim::db::genericShapeOf(id)) {
       for (const auto& path : g->paths) polyline(path.points, path.closed, m);
-      for (const auto& area : g->areas) polyline(area, true, m);
+      if (!g->label.empty()) {
+        AcGePoint3d a = at(m, g->labelAt), b = at(m, g->labelAt + g->labelDirection);
+        label(g->label, a, std::atan2(b.y - a.y, b.x - a.x), g->labelHeight, 1);
+      } else {
+        for (const auto& area : g->areas) polyline(area, true, m);
+      }
     } else if (auto* p = dynamic_cast<AcDbPoint*>(host)) {
       AcGePoint3d q = at(m, p->position());
       cairo_rectangle(mCr, px(q.x) - 0.5, py(q.y) - 0.5, 1.5, 1.5);
@@ -113,7 +121,11 @@ class Painter {
     } else if (auto* curve = dynamic_cast<AcDbCurve*>(host)) {
       curveShape(curve, m, e);
     } else if (auto* text = dynamic_cast<AcDbText*>(host)) {
+      // A block's attribute definitions are not drawn where it is inserted.
+      if (depth > 0 && dynamic_cast<AcDbAttributeDefinition*>(host) && !dynamic_cast<AcDbAttribute*>(host)) return;
       textShape(text, m);
+    } else if (auto* dim = dynamic_cast<AcDbDimension*>(host)) {
+      dimensionShape(id, dim, m, colour, depth);
     } else if (auto* ref = dynamic_cast<AcDbBlockReference*>(host)) {
       AcGeMatrix3d place = ref->blockTransform();
       if (m) place = *m * place;
@@ -217,10 +229,27 @@ class Painter {
     polyline(pts, false, m);
   }
 
+  // A dimension is drawn with its block; without one, by its lines and a
+  // mark at its text.
+  void dimensionShape(AcDbObjectId id, AcDbDimension* dim, const AcGeMatrix3d* m, int colour, int depth) {
+#if VISTREL_WITH_DXF
+    AcDbObjectId block = sim::dxf::drawnWith(id);
+    if (!block.isNull()) {
+      entities(block, m, colour, depth + 1);
+      return;
+    }
+#endif
+    (void)id;
+    (void)colour;
+    (void)depth;
+    AcGePoint3d t = at(m, dim->textPosition());
+    cairo_rectangle(mCr, px(t.x) - 1, py(t.y) - 1, 3, 3);
+    cairo_fill(mCr);
+  }
+
   void textShape(AcDbText* t, const AcGeMatrix3d* m) {
     if (auto* def = dynamic_cast<AcDbAttributeDefinition*>(t); def && def->isInvisible()) return;
     if (auto* att = dynamic_cast<AcDbAttribute*>(t); att && att->isInvisible()) return;
-    double size = t->height() / mScale;
     char* copy = t->textString();
     std::string text = copy ? copy : "";
     if (copy) acutDelString(copy);
@@ -229,19 +258,25 @@ class Painter {
       text = tag ? tag : text;
       if (tag) acutDelString(tag);
     }
-    AcGePoint3d p = at(m, t->position());
+    label(text, at(m, t->position()), t->rotation(), t->height(), t->widthFactor());
+  }
+
+  // Text of a drawing from its baseline's start, `angle` in world terms.
+  void label(const std::string& text, const AcGePoint3d& p, double angle, double height, double widthFactor) {
+    double size = height / mScale;
     if (size < 1.5 || text.empty()) {  // too small to read: a stroke where it stands
       cairo_move_to(mCr, px(p.x), py(p.y));
-      cairo_line_to(mCr, px(p.x) + std::max(1.0, size * 0.6 * text.size()), py(p.y));
+      cairo_line_to(mCr, px(p.x) + std::max(1.0, size * 0.6 * text.size()) * std::cos(angle),
+                    py(p.y) - std::max(1.0, size * 0.6 * text.size()) * std::sin(angle));
       cairo_stroke(mCr);
       return;
     }
     cairo_save(mCr);
     cairo_select_font_face(mCr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(mCr, size * 1.4);  // the cap height of the editor's fonts is the text height
+    cairo_set_font_size(mCr, size * 1.4);  // the editor's text height is the capitals' height
     cairo_move_to(mCr, px(p.x), py(p.y));
-    cairo_rotate(mCr, -t->rotation());
-    cairo_scale(mCr, t->widthFactor() > 0 ? t->widthFactor() : 1, 1);
+    cairo_rotate(mCr, -angle);
+    cairo_scale(mCr, widthFactor > 0 ? widthFactor : 1, 1);
     std::string utf8 = sim::editor::cp1252ToUtf8(text);
     cairo_show_text(mCr, utf8.c_str());
     cairo_restore(mCr);
