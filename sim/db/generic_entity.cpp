@@ -2,8 +2,10 @@
 #include "sim/db/generic_entity.h"
 
 #include <map>
+#include <memory>
 
 #include "sim/db/geometry.h"
+#include "sim/world.h"
 
 namespace sim::db {
 namespace {
@@ -69,22 +71,32 @@ class GenericEntity : public DbEntity<AcDbEntity> {
   GenericShape mShape;
 };
 
-std::map<std::string, AcRxClass*>& classes() {
-  static std::map<std::string, AcRxClass*>& c = *new std::map<std::string, AcRxClass*>();  // outlives static destruction
+// A runtime class with the names it points to.
+struct GenericClass {
+  std::string name;
+  std::string dxfName;
+  std::unique_ptr<AcRxClass> rx;
+};
+
+std::map<std::string, GenericClass>& classes() {
+  static auto& c = *new std::map<std::string, GenericClass>();  // outlives static destruction
   return c;
 }
+
+// The classes go with the drawing whose entities are of them, so that odd
+// names of one drawing do not pile up in the next.
+[[maybe_unused]] const bool registered = (onReset([] { classes().clear(); }), true);
 
 }  // namespace
 
 AcRxClass* genericClass(const std::string& dxfName) {
   auto it = classes().find(dxfName);
-  if (it != classes().end()) return it->second;
-  // The class keeps pointers to its names: they live as long as the class.
-  const std::string* dxf = new std::string(dxfName);
-  const std::string* name = new std::string("AcDb" + dxfName);
-  AcRxClass* c = new AcRxClass(name->c_str(), dxf->c_str(), AcDbEntity::desc());
-  classes()[dxfName] = c;
-  return c;
+  if (it != classes().end()) return it->second.rx.get();
+  GenericClass& c = classes()[dxfName];  // map nodes stay where they are
+  c.name = "AcDb" + dxfName;
+  c.dxfName = dxfName;
+  c.rx = std::make_unique<AcRxClass>(c.name.c_str(), c.dxfName.c_str(), AcDbEntity::desc());
+  return c.rx.get();
 }
 
 AcDbObjectId addGenericEntity(const EntityProps& props, const std::string& dxfName, const GenericShape& shape) {

@@ -120,7 +120,9 @@ class Builder {
     if (!g) return true;
     uint64_t h = 0;
     if (!parseHandle(g->value, h)) return fail(g->line, "bad handle '" + g->value.substr(0, 20) + "'");
-    text = hexHandle(h);
+    // As the file spells it.
+    size_t b = g->value.find_first_not_of(" \t"), e = g->value.find_last_not_of(" \t\r");
+    text = g->value.substr(b, e - b + 1);
     if (h != 0 && idOfHandle(h).isNull()) free = h;
     return true;
   }
@@ -457,15 +459,13 @@ class Builder {
   };
 
   bool deferred() {
-    // Clipped to the drawing's extents with a margin, so that they do not
-    // make the extents themselves.
+    // Clipped to the extents of everything else, so that they do not make
+    // the extents themselves.
     Extents box = drawingExtents();
     if (!box.valid()) {
       box.add(AcGePoint3d(0, 0, 0));
       box.add(AcGePoint3d(100, 100, 0));
     }
-    double margin = 0.05 * std::max(box.hi.x - box.lo.x, box.hi.y - box.lo.y) + 1e-9;
-    box.pad(margin);
     for (const Deferred& d : mDeferred) {
       const Record& r = *d.record;
       AcGePoint3d base = r.point(10);

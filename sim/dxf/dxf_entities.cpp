@@ -344,10 +344,8 @@ const resbuf* XData::of(const std::string& app) const {
 }
 
 Fault extendedDataOf(const Record& r, XData& out) {
-  const Group* start = r.find(1001);
-  if (!start) return Fault{};
   resbuf** tail = nullptr;
-  for (size_t i = size_t(start - r.groups.data()); i < r.groups.size(); ++i) {
+  for (size_t i = 0; i < r.groups.size(); ++i) {
     const Group& g = r.groups[i];
     if (g.code < 1000) continue;
     if (g.code == 1001) {
