@@ -147,40 +147,54 @@ Fault guardForDxflib(const std::string& text) {
                                   std::to_string(groupsInRecord) + " groups)"};
     return Fault{};
   };
+  // Only the records that dxflib fills arrays for are looked into.
+  auto watched = [](const std::string& t) { return t == "LWPOLYLINE" || t == "SPLINE" || t == "LEADER"; };
 
-  size_t pos = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
   int lineNo = 0;
   int code = -1;
-  bool atCode = true;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    size_t len = (end == std::string::npos ? text.size() : end) - pos;
+  bool atCode = true, inWatched = false;
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* lineEnd = nl ? nl : end;
+    size_t len = size_t(lineEnd - p);
     ++lineNo;
     if (len > kMaxLine)
       return Fault{lineNo, "line too long (" + std::to_string(len) + " characters, at most " +
                                std::to_string(kMaxLine) + ")"};
-    std::string line = text.substr(pos, len);
-    pos = end == std::string::npos ? text.size() : end + 1;
+    const char* line = p;
+    p = nl ? nl + 1 : end;
     if (atCode) {
-      code = int(std::strtol(line.c_str(), nullptr, 10));
+      code = 0;
+      const char* c = line;
+      while (c < lineEnd && (*c == ' ' || *c == '\t')) ++c;
+      bool negative = c < lineEnd && *c == '-';
+      if (negative) ++c;
+      for (; c < lineEnd && *c >= '0' && *c <= '9' && code < 100000; ++c) code = code * 10 + (*c - '0');
+      if (negative) code = -code;
       atCode = false;
       continue;
     }
     atCode = true;
     if (code == 0) {
       if (Fault f = checkCounts(); f.any()) return f;
-      size_t b = line.find_first_not_of(" \t");
-      size_t e = line.find_last_not_of(" \t\r");
-      type = b == std::string::npos ? std::string() : line.substr(b, e - b + 1);
+      const char* b = line;
+      const char* e = lineEnd;
+      while (b < e && (*b == ' ' || *b == '\t')) ++b;
+      while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r')) --e;
+      type.assign(b, size_t(e - b));
       counts.clear();
       groupsInRecord = 0;
       sawVertex = false;
+      inWatched = watched(type);
       if (type == "EOF") break;
       continue;
     }
     ++groupsInRecord;
+    if (!inWatched) continue;
     for (const Count& c : kCounts)
-      if (c.code == code && type == c.type) counts.emplace_back(lineNo, parseInteger(line));
+      if (c.code == code && type == c.type) counts.emplace_back(lineNo, parseInteger(std::string(line, len)));
     if (type == "LWPOLYLINE") {
       if (code == 10) sawVertex = true;
       if ((code == 42 || code == 40 || code == 41) && !sawVertex)

@@ -312,6 +312,9 @@ bool writeSnapshot(const std::string& path, std::string& error) {
   cairo_surface_flush(surface);
   cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);
+  // Nothing of cairo's is alive now: its font caches (and the fontconfig
+  // patterns in them) go, rather than stay until the process ends.
+  cairo_debug_reset_static_data();
   if (status != CAIRO_STATUS_SUCCESS) {
     error = "cannot write '" + path + "': " + cairo_status_to_string(status);
     return false;
