@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -62,11 +64,13 @@ double median(std::vector<double> v) {
 
 void BM_ReadLargestDrawing(benchmark::State& state) {
   std::string path = largestDrawing();
-  double ezdxf = median(ezdxfSeconds(path, 3));
+  std::vector<double> ezdxf = ezdxfSeconds(path, 5), ours;
   size_t entities = 0;
   for (auto _ : state) {
     sim::reset();
+    auto start = std::chrono::steady_clock::now();
     sim::dxf::ReadResult r = sim::dxf::readDxfFile(path);
+    ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!r.ok) {
       state.SkipWithError(r.describeFault(path).c_str());
       return;
@@ -74,11 +78,14 @@ void BM_ReadLargestDrawing(benchmark::State& state) {
     entities = r.model.size();
     benchmark::DoNotOptimize(r);
   }
+  // ezdxf again after ours, so that both see the machine as it was.
+  std::vector<double> after = ezdxfSeconds(path, 5);
+  ezdxf.insert(ezdxf.end(), after.begin(), after.end());
   state.SetLabel(path.substr(path.rfind('/') + 1) + ", " + std::to_string(entities) + " entities");
-  state.counters["ezdxf_ms"] = ezdxf * 1e3;
-  // Our time per read is the benchmark's own; the ratio needs it here.
-  state.counters["x_faster_than_ezdxf"] =
-      benchmark::Counter(ezdxf > 0 ? ezdxf * double(state.iterations()) : 0, benchmark::Counter::kIsRate);
+  double theirs = median(ezdxf), mine = median(ours);
+  state.counters["ezdxf_ms"] = theirs * 1e3;
+  state.counters["ours_ms"] = mine * 1e3;
+  state.counters["x_faster_than_ezdxf"] = theirs > 0 && mine > 0 ? theirs / mine : 0;
   sim::reset();
 }
 BENCHMARK(BM_ReadLargestDrawing)->Unit(benchmark::kMillisecond)->MinTime(2.0);

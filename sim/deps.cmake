@@ -8,3 +8,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(DXFLIB REQUIRED IMPORTED_TARGET dxflib)
 target_link_libraries(vistrelsim PRIVATE PkgConfig::DXFLIB)
 target_compile_definitions(vistrelsim PUBLIC VISTREL_WITH_DXF=1)
+# The DXF reader checks a file's structure while dxflib reads it.
+find_package(Threads REQUIRED)
+target_link_libraries(vistrelsim PRIVATE Threads::Threads)

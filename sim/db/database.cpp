@@ -71,6 +71,8 @@ struct Drawing {
   SpatialIndex index;
   Extents extents;
   AcDbObjectId layout;  // the layout paper-space picks see; null: paper space
+  bool deferIndex = false;
+  std::vector<std::pair<uint32_t, Box2>> pending;  // entries waiting while indexing is deferred
 };
 
 Drawing& dwg() {
@@ -114,7 +116,14 @@ void indexEntity(EntityCore& e, bool enter) {
   if (e.mOwner != modelSpace()) return;
   Box2 box;
   if (enter) {
-    if (boxOf(e, box)) dwg().index.insert(indexOf(e.mId), box);
+    if (!boxOf(e, box)) return;
+    if (dwg().deferIndex)
+      dwg().pending.emplace_back(indexOf(e.mId), box);
+    else
+      dwg().index.insert(indexOf(e.mId), box);
+  } else if (dwg().deferIndex) {
+    auto& p = dwg().pending;
+    p.erase(std::remove_if(p.begin(), p.end(), [&](const auto& x) { return x.first == indexOf(e.mId); }), p.end());
   } else if (!boxOf(e, box) || !dwg().index.remove(indexOf(e.mId), box)) {
     dwg().index.removeAnywhere(indexOf(e.mId));
   }
@@ -140,6 +149,9 @@ void resetDrawing() {
   d.index.clear();
   d.extents = Extents();
   d.layout = AcDbObjectId();
+  d.deferIndex = false;
+  d.pending.clear();
+  d.pending.shrink_to_fit();
   makeStandardRecords();
 }
 
@@ -440,6 +452,15 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
 }
 
 void setCurrentLayout(AcDbObjectId block) { dwg().layout = block; }
+
+void deferIndexing(bool defer) {
+  Drawing& d = dwg();
+  d.deferIndex = defer;
+  if (defer || d.pending.empty()) return;
+  d.index.insertMany(d.pending);
+  d.pending.clear();
+  d.pending.shrink_to_fit();
+}
 
 AcDbObjectId currentLayout() { return dwg().layout.isNull() ? paperSpace() : dwg().layout; }
 

@@ -210,6 +210,9 @@ HOSTAPI void recomputeExtents();
 // null when none. With `nested`, `path` gets the references passed through
 // and the innermost entity (see EntityCore::pickNested).
 HOSTAPI AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* path);
+// While a drawing is read, entities of model space join the spatial index
+// all at once at the end: deferIndexing(true) before, (false) after.
+HOSTAPI void deferIndexing(bool defer);
 // Every drawn entity the pick square meets (not only the nearest), of model
 // space or, with TILEMODE 0, of the current layout; in no particular order.
 HOSTAPI std::vector<AcDbObjectId> entitiesAt(const PickQuery& q);

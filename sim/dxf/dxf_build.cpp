@@ -119,10 +119,10 @@ class Builder {
     const Group* g = r.type == "DIMSTYLE" ? r.find(105) : r.find(5);
     if (!g) return true;
     uint64_t h = 0;
-    if (!parseHandle(g->value, h)) return fail(g->line, "bad handle '" + g->value.substr(0, 20) + "'");
+    if (!parseHandle(g->value, h)) return fail(g->line, "bad handle '" + std::string(g->value.substr(0, 20)) + "'");
     // As the file spells it.
     size_t b = g->value.find_first_not_of(" \t"), e = g->value.find_last_not_of(" \t\r");
-    text = g->value.substr(b, e - b + 1);
+    text = std::string(g->value.substr(b, e - b + 1));
     if (h != 0 && idOfHandle(h).isNull()) free = h;
     return true;
   }
@@ -569,6 +569,11 @@ class Builder {
 }  // namespace
 
 bool buildDrawing(const DxfFile& file, ReadResult& result) {
+  // Model space joins the spatial index at once at the end, also on a fault.
+  struct DeferredIndex {
+    DeferredIndex() { deferIndexing(true); }
+    ~DeferredIndex() { deferIndexing(false); }
+  } deferred;
   Builder b(file, result);
   if (!b.run()) return false;
   result.ok = true;

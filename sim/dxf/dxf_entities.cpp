@@ -95,7 +95,7 @@ Fault lwpolyline(const Record& r, const EntityProps& props, const AcGeVector3d& 
     }
   }
   if (const Group* count = r.find(90); count && parseInteger(count->value) != long(spec.vertices.size()))
-    return bad(count->line, "LWPOLYLINE says " + count->value + " vertices but has " +
+    return bad(count->line, "LWPOLYLINE says " + std::string(count->value) + " vertices but has " +
                                 std::to_string(spec.vertices.size()));
   if (spec.vertices.empty()) return bad(r.line, "LWPOLYLINE without vertices");
   spec.closed = r.integer(70, 0) & 1;
@@ -296,7 +296,7 @@ Fault viewport(const Record& r, const EntityProps& props, const XData& xdata, Ac
 
 Fault image(const Record& r, const EntityProps& props, EntityContext& ctx, AcDbObjectId& id) {
   RasterImageSpec spec;
-  if (const Group* g = r.find(340)) spec.definition = ctx.imageDef(g->value);
+  if (const Group* g = r.find(340)) spec.definition = ctx.imageDef(std::string(g->value));
   spec.origin = r.point(10);
   spec.pixelU = r.vector(11, AcGeVector3d::kXAxis);
   spec.pixelV = r.vector(12, AcGeVector3d::kYAxis);

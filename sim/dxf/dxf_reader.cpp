@@ -5,6 +5,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
 #include "sim/dxf/dxf_build.h"
 #include "sim/dxf/dxf_records.h"
 #include "sim/dxf/dxf_scan.h"
@@ -37,15 +42,40 @@ ReadResult refused(int line, const std::string& message) {
   return r;
 }
 
-// The stages after the scan, for a file whose text is `text`.
-ReadResult readChecked(const std::string& path, const std::string& text, const std::string& version) {
-  if (Fault f = guardForDxflib(text); f.any()) return refused(f.line, f.message);
+// Reads a file whose contents are `text`. The guard comes first, so that
+// nothing dxflib reads can hurt it; then dxflib reads while the structural
+// scan checks the text beside it, and a fault the scan finds is the one
+// reported.
+ReadResult readText(const std::string& path, const std::string& text) {
+  if (Fault f = guardForDxflib(text); f.any()) {
+    ScanResult scan = scanDxf(text);
+    return scan.ok ? refused(f.line, f.message) : refused(scan.line, scan.message);
+  }
+  ScanResult scan;
+  std::thread scanning([&] { scan = scanDxf(text); });
   DxfFile file;
-  if (Fault f = collectRecords(path, file); f.any()) return refused(f.line, f.message);
+  Fault collected = collectRecords(path, file);
+  scanning.join();
+  if (!scan.ok) return refused(scan.line, scan.message);
+  if (collected.any()) return refused(collected.line, collected.message);
   ReadResult result;
-  result.version = version;
+  result.version = scan.version;
   buildDrawing(file, result);
   return result;
+}
+
+std::string fileText(const std::string& path, Fault& fault) {
+  std::string text;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    fault = Fault{0, std::string("cannot open: ") + std::strerror(errno)};
+    return text;
+  }
+  char buf[1 << 16];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  if (std::ferror(f)) fault = Fault{0, "cannot read the file"};
+  std::fclose(f);
+  return text;
 }
 
 }  // namespace
@@ -58,15 +88,13 @@ AcDbObjectId drawnWith(AcDbObjectId dimension) {
 void setDrawnWith(AcDbObjectId dimension, AcDbObjectId block) { drawingBlocks()[dimension.asOldId()] = block; }
 
 ReadResult readDxfFile(const std::string& path) {
-  std::string text;
-  ScanResult scan = scanDxfFile(path, &text);
-  if (!scan.ok) return refused(scan.line, scan.message);
-  return readChecked(path, text, scan.version);
+  Fault fault;
+  std::string text = fileText(path, fault);
+  if (fault.any()) return refused(fault.line, fault.message);
+  return readText(path, text);
 }
 
 ReadResult readDxfText(const std::string& text) {
-  ScanResult scan = scanDxf(text);
-  if (!scan.ok) return refused(scan.line, scan.message);
   // dxflib reads files only: the text goes into an anonymous memory file.
   int fd = memfd_create("dxf", MFD_CLOEXEC);
   if (fd < 0) return refused(0, "cannot make a memory file");
@@ -79,7 +107,7 @@ ReadResult readDxfText(const std::string& text) {
     }
     done += size_t(n);
   }
-  ReadResult r = readChecked("/proc/self/fd/" + std::to_string(fd), text, scan.version);
+  ReadResult r = readText("/proc/self/fd/" + std::to_string(fd), text);
   close(fd);
   return r;
 }

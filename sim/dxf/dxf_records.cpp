@@ -5,8 +5,10 @@
 #include <dl_dxf.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "sim/editor/codepage.h"
@@ -15,21 +17,44 @@ namespace sim::dxf {
 
 // ---- values ----------------------------------------------------------------------
 
-double parseReal(const std::string& value) { return std::strtod(value.c_str(), nullptr); }
+// Values passed the structural scan; plain numbers, nearly all of them,
+// take the fast road of from_chars.
+double parseReal(std::string_view value) {
+  const char* b = value.data();
+  const char* e = b + value.size();
+  while (b < e && (*b == ' ' || *b == '\t')) ++b;
+  while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r')) --e;
+  double d = 0;
+  if (b < e && *b != '+') {
+    auto r = std::from_chars(b, e, d);
+    if (r.ec == std::errc() && r.ptr == e) return d;
+  }
+  return std::strtod(std::string(value).c_str(), nullptr);
+}
 
-long parseInteger(const std::string& value) {
+long parseInteger(std::string_view value) {
+  const char* b = value.data();
+  const char* e = b + value.size();
+  while (b < e && (*b == ' ' || *b == '\t')) ++b;
+  while (e > b && (e[-1] == ' ' || e[-1] == '\t' || e[-1] == '\r')) --e;
+  long n = 0;
+  if (b < e && *b != '+') {
+    auto r = std::from_chars(b, e, n);
+    if (r.ec == std::errc() && r.ptr == e) return n;
+  }
+  std::string text(value);
   char* end = nullptr;
-  long n = std::strtol(value.c_str(), &end, 10);
+  n = std::strtol(text.c_str(), &end, 10);
   // Some writers put whole reals where integers belong.
-  if (end && (*end == '.' || *end == 'e' || *end == 'E')) n = long(std::strtod(value.c_str(), nullptr));
+  if (end && (*end == '.' || *end == 'e' || *end == 'E')) n = long(std::strtod(text.c_str(), nullptr));
   return n;
 }
 
-bool parseHandle(const std::string& value, uint64_t& handle) {
+bool parseHandle(std::string_view value, uint64_t& handle) {
   size_t b = value.find_first_not_of(" \t");
   size_t e = value.find_last_not_of(" \t\r");
   if (b == std::string::npos) return false;
-  std::string digits = value.substr(b, e - b + 1);
+  std::string digits(value.substr(b, e - b + 1));
   if (digits.empty() || digits.size() > 16) return false;
   for (char c : digits)
     if (!std::isxdigit((unsigned char)c)) return false;
@@ -54,9 +79,17 @@ bool unicodeEscapeAt(const std::string& s, size_t i, unsigned& cp) {
 
 }  // namespace
 
-std::string decodeText(const std::string& raw, const TextEncoding& enc) {
-  std::string s = raw;
+std::string decodeText(std::string_view raw, const TextEncoding& enc) {
+  std::string s(raw);
   if (!s.empty() && s.back() == '\r') s.pop_back();
+  // Plain ASCII without escapes, as nearly every name is, stays as it is.
+  bool plain = true;
+  for (char c : s)
+    if ((unsigned char)c >= 0x80 || c == '\\') {
+      plain = false;
+      break;
+    }
+  if (plain) return s;
   s = enc.utf8 ? sim::editor::utf8ToCp1252(s) : sim::editor::codePageToCp1252(s, enc.codePage);
   if (s.find("\\U+") == std::string::npos && s.find("\\u+") == std::string::npos) return s;
   std::string out;
@@ -116,6 +149,18 @@ AcGeVector3d Record::vector(int code, const AcGeVector3d& fallback) const {
 int Record::lineOf(int code) const {
   const Group* g = find(code);
   return g ? g->line : line;
+}
+
+std::string_view ValueArena::keep(const std::string& value) {
+  if (mBlocks.empty() || mUsed + value.size() > mSize) {
+    mSize = std::max<size_t>(1 << 20, value.size());
+    mBlocks.push_back(std::make_unique<char[]>(mSize));
+    mUsed = 0;
+  }
+  char* at = mBlocks.back().get() + mUsed;
+  std::memcpy(at, value.data(), value.size());
+  mUsed += value.size();
+  return std::string_view(at, value.size());
 }
 
 const Section* DxfFile::section(const std::string& name) const {
@@ -194,7 +239,7 @@ Fault guardForDxflib(const std::string& text) {
     ++groupsInRecord;
     if (!inWatched) continue;
     for (const Count& c : kCounts)
-      if (c.code == code && type == c.type) counts.emplace_back(lineNo, parseInteger(std::string(line, len)));
+      if (c.code == code && type == c.type) counts.emplace_back(lineNo, parseInteger(std::string_view(line, len)));
     if (type == "LWPOLYLINE") {
       if (code == 10) sawVertex = true;
       if ((code == 42 || code == 40 || code == 41) && !sawVertex)
@@ -241,6 +286,7 @@ class Collector : public DL_CreationAdapter {
       mCurrent = &s.records.back();
       mCurrent->type = type;
       mCurrent->line = valueLine;
+      mCurrent->groups.reserve(16);  // most records have a few more than ten
       return;
     }
     if (mWantName && code == 2 && !mFile.sections.empty()) {
@@ -259,9 +305,9 @@ class Collector : public DL_CreationAdapter {
         mLines[mHeaderKey] = valueLine;
       return;
     }
-    std::string v = value;
-    if (!v.empty() && v.back() == '\r') v.pop_back();
-    mCurrent->groups.push_back(Group{int(code), valueLine, std::move(v)});
+    std::string_view v = mFile.values.keep(value);
+    if (!v.empty() && v.back() == '\r') v.remove_suffix(1);
+    mCurrent->groups.push_back(Group{int(code), valueLine, v});
   }
 
   void setVariableVector(const std::string& key, double x, double y, double z, int) override {

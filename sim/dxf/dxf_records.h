@@ -6,18 +6,21 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/acge.h"
 
 namespace sim::dxf {
 
-// One group: its code, its value as the file has it, and the value's line.
+// One group: its code, its value as the file has it (kept by the file's
+// DxfFile), and the value's line.
 struct Group {
   int code;
   int line;
-  std::string value;
+  std::string_view value;
 };
 
 // A fault with the line it stands on.
@@ -60,11 +63,11 @@ class Record {
 };
 
 // Text of the file in the editor's code page, with \U+XXXX escapes resolved.
-std::string decodeText(const std::string& raw, const TextEncoding& encoding);
-double parseReal(const std::string& value);
-long parseInteger(const std::string& value);
+std::string decodeText(std::string_view raw, const TextEncoding& encoding);
+double parseReal(std::string_view value);
+long parseInteger(std::string_view value);
 // A hexadecimal handle; false when the value is not one.
-bool parseHandle(const std::string& value, uint64_t& handle);
+bool parseHandle(std::string_view value, uint64_t& handle);
 
 // A section of the file: its name and its records in file order.
 struct Section {
@@ -83,10 +86,22 @@ struct HeaderValue {
   int line = 0;  // the line of the variable's value
 };
 
+// Storage of the groups' values: blocks that never move.
+class ValueArena {
+ public:
+  std::string_view keep(const std::string& value);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> mBlocks;
+  size_t mUsed = 0;
+  size_t mSize = 0;
+};
+
 struct DxfFile {
   std::map<std::string, HeaderValue> header;
   std::vector<Section> sections;
   TextEncoding encoding;
+  ValueArena values;
   const Section* section(const std::string& name) const;
 };
 
