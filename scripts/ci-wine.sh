@@ -35,6 +35,26 @@ if [ "${1:-}" = "--under-x" ]; then
     failed=$((failed + 1))
   fi
 
+  # The editor's command line: exit statuses and messages as on Linux.
+  editor_case() {  # NAME STATUS TEXT ARGS...
+    local name="$1" want="$2" text="$3"
+    shift 3
+    local got st
+    got="$(timeout 60 wine "$dir/vistrel-editor.exe" "$@" 2>&1 | tr -d '\r')" && st=0 || st=$?
+    if [ "$st" -eq "$want" ] && grep -qF -- "$text" <<<"$got"; then
+      echo "[       OK ] $name"
+      passed=$((passed + 1))
+    else
+      echo "[  FAILED  ] $name (exit status $st, wanted $want)"
+      echo "$got" | head -5
+      failed=$((failed + 1))
+    fi
+  }
+  editor_case EditorAnswersItsVersion 0 "vistrel-editor 1.0" --version
+  editor_case EditorRefusesAnUnknownArgument 2 "unknown argument" --no-such-option
+  editor_case EditorRefusesAMissingModule 2 "cannot open module" --module 'Z:\nonexistent\Vistrel.arx'
+  editor_case EditorRefusesAFileThatIsNotAModule 2 "cannot load module" --module "$dir/CMakeCache.txt"
+
   echo "-- scenarios"
   log="$(mktemp)"
   timeout 240 wine "$dir/scenarios/vistrel-editor.exe" --module "$dir/Vistrel.arx" 2>/dev/null | tr -d '\r' | tee "$log" &&
@@ -92,7 +112,7 @@ export WINEDEBUG=-all
 # No prompts to install Mono or Gecko into the fresh prefix.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 
-timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$(pwd)/$dir" "$results" ||
+timeout 480 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$(pwd)/$dir" "$results" ||
   echo "FAILED: the Wine stage did not finish in time"
 
 read -r passed failed <"$results" 2>/dev/null || { passed=0; failed=1; }

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a bounded time on a
-# seed corpus of the shared drawings. Usage: scripts/fuzz.sh [SECONDS]
+# seed corpus: the DXF reader on the shared drawings, the registry-file
+# reader on a small .reg file. Usage: scripts/fuzz.sh [SECONDS_EACH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVISTREL_FUZZ=ON -DVISTREL_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target dxf_fuzz
-corpus=build-fuzz/corpus/dxf
-mkdir -p "$corpus"
+cmake --build build-fuzz --target dxf_fuzz reg_fuzz
+
+dxf=build-fuzz/corpus/dxf
+mkdir -p "$dxf"
 for f in ../shared/dxf/*.dxf examples/*.dxf; do
   # Small seeds keep the fuzzer fast; the large drawings are cut to their start.
-  head -c 65536 "$f" > "$corpus/$(basename "$f")"
+  head -c 65536 "$f" > "$dxf/$(basename "$f")"
 done
-ASAN_OPTIONS=detect_leaks=1 ./build-fuzz/fuzz/dxf_fuzz -max_total_time="$seconds" -max_len=131072 \
-  -print_final_stats=1 "$corpus" 2>&1 | tail -15
+reg=build-fuzz/corpus/reg
+mkdir -p "$reg"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0\\Settings]\r\n"Enabled"=dword:00000001\r\n"FontTypeface"="Arial"\r\n"Path"=hex(2):25,00,41,00,00,00\r\n"Raw"=hex:01,02,03\r\n' \
+  > "$reg/seed.reg"
+
+export ASAN_OPTIONS=detect_leaks=1
+echo "-- dxf_fuzz for ${seconds}s"
+./build-fuzz/fuzz/dxf_fuzz -max_total_time="$seconds" -max_len=131072 -print_final_stats=1 "$dxf" 2>&1 | tail -6
+echo "-- reg_fuzz for ${seconds}s"
+./build-fuzz/fuzz/reg_fuzz -max_total_time="$seconds" -print_final_stats=1 "$reg" 2>&1 | tail -6

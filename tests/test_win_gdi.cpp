@@ -199,9 +199,11 @@ TEST(RealFontMetrics, HeightsAreReadAsWindowsReadsThem) {
   };
   const std::vector<Case> cases = {
       {-13, 13, 12, 3},  // character height: the em is 13 pixels
-      {13, 11, 10, 3},   // cell height: the largest size whose cell fits in 13
+      {13, 11, 10, 2},   // cell height: the largest size whose cell fits in 13
       {-26, 26, 24, 6},
-      {30, 26, 24, 6},  // the same face as -26: its cell is 30 pixels
+      {30, 27, 24, 6},  // the 27-pixel em rounds to a cell of 24 + 6
+      {-16, 16, 14, 3},  // ascent and descent rounded, not rounded up
+      {-11, 11, 10, 2},
       {0, 14, 13, 3},   // the default size
   };
   for (const Case& c : cases) {

@@ -215,6 +215,32 @@ TEST_F(InputTest, KeyMessagesCarryRepeatCountScanCodeAndTransitionBits) {
   EXPECT_LT(GetKeyState(VK_CAPITAL), 0);  // down
 }
 
+// The key's state as a hook and the focus window find it while they handle
+// its press, repeat and release: down, down, up.
+std::vector<std::string> keyStatesSeen;
+LRESULT CALLBACK keyStateHook(int code, WPARAM wp, LPARAM lp) {
+  if (code == HC_ACTION && wp == VK_CONTROL)
+    keyStatesSeen.push_back(std::string("hook ") + ((GetAsyncKeyState(VK_CONTROL) & 0x8000) ? "down" : "up"));
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST_F(InputTest, AKeyIsDownWhileItsPressIsHandledAndUpWhileItsReleaseIs) {
+  keyStatesSeen.clear();
+  HWND w = make(nullptr, RECT{0, 0, 10, 10}, WS_VISIBLE, 0, "TestWnd",
+                [](HWND, UINT m, WPARAM, LPARAM, LRESULT*) {
+                  if (m == WM_KEYDOWN || m == WM_KEYUP)
+                    keyStatesSeen.push_back(std::string("window ") +
+                                            ((GetKeyState(VK_CONTROL) & 0x8000) ? "down" : "up"));
+                  return false;
+                });
+  SetFocus(w);
+  ASSERT_TRUE(hook(WH_KEYBOARD, keyStateHook));
+  sim::win::keyDown(VK_CONTROL);
+  sim::win::keyRepeat(VK_CONTROL, 2);
+  sim::win::keyUp(VK_CONTROL);
+  EXPECT_EQ(keyStatesSeen, (Names{"hook down", "window down", "hook down", "window down", "hook up", "window up"}));
+}
+
 TEST_F(InputTest, MouseMessagesCarryTheButtonsAndModifiersHeld) {
   std::vector<std::pair<std::string, WPARAM>> got;
   make(nullptr, RECT{0, 0, 100, 100}, WS_VISIBLE, 0, "TestWnd", [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT*) {

@@ -18,7 +18,7 @@ TEST_F(WinTest, CreationSendsItsMessagesInWindowsOrder) {
   startRecording();
   HWND top = make(nullptr, RECT{10, 10, 210, 110}, 0);
   ASSERT_TRUE(top);
-  EXPECT_EQ(names(top), (Names{"WM_NCCREATE", "WM_CREATE", "WM_SIZE", "WM_MOVE"}));
+  EXPECT_EQ(names(top), (Names{"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_SIZE", "WM_MOVE"}));
 
   sim::win::clearDeliveries();
   CREATESTRUCTA seen{};
@@ -30,7 +30,7 @@ TEST_F(WinTest, CreationSendsItsMessagesInWindowsOrder) {
   HWND child = CreateWindowExA(0, "TestWnd", "Title", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 6, 50, 40, top, nullptr,
                                instance(), &marker);
   ASSERT_TRUE(child);
-  EXPECT_EQ(names(child), (Names{"WM_NCCREATE", "WM_CREATE", "WM_SIZE", "WM_MOVE", "WM_SHOWWINDOW",
+  EXPECT_EQ(names(child), (Names{"WM_NCCREATE", "WM_NCCALCSIZE", "WM_CREATE", "WM_SIZE", "WM_MOVE", "WM_SHOWWINDOW",
                                  "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED"}));
   // WM_NCCREATE and WM_CREATE carry the CREATESTRUCT; WM_SIZE the client size.
   for (const auto& d : sim::win::deliveries()) {

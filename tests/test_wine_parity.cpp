@@ -2,12 +2,16 @@
 // scenarios (tools/wine-scenarios): the same checks, run on the substitute.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "host/ads.h"
 #include "host/win32.h"
 #include "sim/editor/editor.h"
 #include "sim/win/control.h"
+#include "sim/win/font_metrics.h"
 #include "sim/world.h"
 #include "support/module_fixture.h"
 
@@ -32,8 +36,18 @@ LRESULT CALLBACK probeMouse(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(mouseProbe, code, wParam, lParam);
 }
 
+// The key states a hook procedure reads while it runs, by kind.
+struct KeyStates {
+  bool async;
+  bool thread;
+};
+std::vector<KeyStates> ctrlStatesSeen;
+
 LRESULT CALLBACK probeKeys(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) keysSeen.push_back(HookSeen{wParam, lParam, POINT{0, 0}, nullptr, 0});
+  if (code == HC_ACTION && wParam == VK_CONTROL)
+    ctrlStatesSeen.push_back(KeyStates{(GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0,
+                                       (GetKeyState(VK_CONTROL) & 0x8000) != 0});
   return CallNextHookEx(keyProbe, code, wParam, lParam);
 }
 
@@ -45,6 +59,7 @@ class WineParity : public ::testing::Test {
     drawing = sim::editor::drawingWindow();
     mouseSeen.clear();
     keysSeen.clear();
+    ctrlStatesSeen.clear();
     mouseProbe = SetWindowsHookExA(WH_MOUSE, probeMouse, nullptr, GetCurrentThreadId());
     keyProbe = SetWindowsHookExA(WH_KEYBOARD, probeKeys, nullptr, GetCurrentThreadId());
   }
@@ -117,6 +132,12 @@ TEST_F(WineParity, KeyboardHookFlagsOfControl) {
   EXPECT_EQ(bits(keysSeen[2].lParam), 3u) << "release";
   EXPECT_EQ(keysSeen[0].lParam & 0xffff, 1);
   EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  // Inside the hook the asynchronous state is already the new one; the
+  // thread's state is still the old one.
+  ASSERT_EQ(ctrlStatesSeen.size(), 3u);
+  EXPECT_TRUE(ctrlStatesSeen[0].async && !ctrlStatesSeen[0].thread) << "press";
+  EXPECT_TRUE(ctrlStatesSeen[1].async && ctrlStatesSeen[1].thread) << "repeat";
+  EXPECT_TRUE(!ctrlStatesSeen[2].async && ctrlStatesSeen[2].thread) << "release";
 }
 
 TEST_F(WineParity, WindowTimerRepeatsUntilKilled) {
@@ -130,6 +151,32 @@ TEST_F(WineParity, WindowTimerRepeatsUntilKilled) {
     if (d.hwnd == drawing && d.message == WM_TIMER) ++fired;
   EXPECT_EQ(fired, 4u);
   sim::win::recordDeliveries(false);
+}
+
+// Arial (Liberation Sans) measured by the real GDI under Wine: the line
+// height and the width of one line, by em height and weight.
+struct Measured {
+  LONG height;
+  LONG weight;
+  LONG lineHeight;
+  LONG width;  // of "Hello, world! W"
+};
+const Measured kWineArial[] = {
+    {-11, FW_NORMAL, 12, 72}, {-12, FW_NORMAL, 14, 82}, {-13, FW_NORMAL, 15, 87},  {-14, FW_NORMAL, 16, 95},
+    {-16, FW_NORMAL, 17, 108}, {-18, FW_NORMAL, 20, 121}, {-20, FW_NORMAL, 22, 134}, {-24, FW_NORMAL, 27, 160},
+    {-11, FW_BOLD, 12, 80},    {-13, FW_BOLD, 15, 95},    {-16, FW_BOLD, 17, 113},   {-24, FW_BOLD, 27, 176},
+};
+
+TEST(WineParityText, ArialIsMeasuredAsTheRealGdiMeasuresIt) {
+  for (const Measured& m : kWineArial) {
+    LOGFONTA lf{};
+    lf.lfHeight = m.height;
+    lf.lfWeight = m.weight;
+    std::strcpy(lf.lfFaceName, "Arial");
+    SIZE s = sim::win::realMetric(lf, "Hello, world! W");
+    EXPECT_EQ(s.cy, m.lineHeight) << m.height << " " << m.weight;
+    EXPECT_EQ(s.cx, m.width) << m.height << " " << m.weight;
+  }
 }
 
 // The module against the same real input: a movement beyond the editor's
@@ -151,6 +198,90 @@ TEST_F(WineParityModule, MovementOutsideTheEditorIsNotSeen) {
   UINT hide = RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel");
   for (const auto& d : sim::win::deliveries()) EXPECT_FALSE(d.hwnd == tip && d.message == hide);
   sim::win::recordDeliveries(false);
+}
+
+// The messages the tip window gets over a whole session, as the real
+// system delivers them (recorded under Wine): creation and the stored font,
+// the hide message of each counted movement and button, the posted hover
+// timer, destruction.
+TEST_F(WineParityModule, TipWindowMessagesOverASession) {
+  sim::win::recordDeliveries(true);
+  startWithDrawing();
+  sim::win::pumpMessages();  // the editor's loop runs after each message to the module
+  HWND tip = sim::win::findWindow("VISTREL");
+  ASSERT_NE(tip, nullptr);
+  UINT hide = RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel");
+  HWND drawing = adsw_acadDocWnd();
+  auto at = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(drawing, &p);
+    return p;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"start", [] {}},
+      {"first move", [&] { sim::win::mouseMove(at(300, 300)); }},
+      {"counted move", [&] { sim::win::mouseMove(at(340, 330)); }},
+      {"rest", [] { sim::win::advance(700); }},
+      {"click", [] {
+         sim::win::mouseButton(WM_LBUTTONDOWN);
+         sim::win::mouseButton(WM_LBUTTONUP);
+       }},
+      {"stop", [&] { stop(); }},
+  };
+  struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;
+    bool operator==(const Seen& o) const {
+      return message == o.message && wParam == o.wParam && lParam == o.lParam && posted == o.posted;
+    }
+  };
+  const std::vector<std::vector<Seen>> expected = {
+      {{WM_NCCREATE, 0, 0, false}, {WM_NCCALCSIZE, 0, 0, false}, {WM_CREATE, 0, 0, false},
+       {WM_SIZE, 0, MAKELPARAM(298, 18), false}, {WM_MOVE, 0, MAKELPARAM(1, 1), false},
+       {WM_GETFONT, 0, 0, false}, {WM_SETFONT, 0, 0, true}},
+      {{hide, 1, 500, false}},
+      {{hide, 1, 500, false}},
+      {{WM_TIMER, 1141, 0, true}},
+      {{hide, 0, 500, false}, {hide, 0, 500, false}},
+      {{hide, 0, 500, false}, {WM_DESTROY, 0, 0, false}, {WM_NCDESTROY, 0, 0, false}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    if (i > 0) {
+      sim::win::clearDeliveries();
+      steps[i].act();
+    }
+    std::vector<Seen> seen;
+    for (const auto& d : sim::win::deliveries()) {
+      if (d.hwnd != tip) continue;
+      // Creation messages carry pointers: only their order is compared.
+      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE ||
+                     d.message == WM_SETFONT;
+      seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
+    }
+    EXPECT_TRUE(seen == expected[i]) << steps[i].name << ": " << seen.size() << " messages";
+    for (size_t k = 0; k < seen.size(); ++k)
+      EXPECT_TRUE(k < expected[i].size() && seen[k] == expected[i][k])
+          << steps[i].name << " #" << k << ": 0x" << std::hex << seen[k].message << " w=" << std::dec
+          << seen[k].wParam << " l=" << seen[k].lParam << (seen[k].posted ? " posted" : " sent");
+  }
+  sim::win::recordDeliveries(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WineParity, TooltipTextColourAndDoubleClickWidth) {
+  EXPECT_EQ(GetSysColor(COLOR_INFOTEXT), RGB(0, 0, 0));
+  EXPECT_NE(GetSysColorBrush(COLOR_INFOBK), nullptr);
+  EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
+  EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 4);
 }
 
 }  // namespace

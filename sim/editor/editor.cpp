@@ -60,12 +60,17 @@ LRESULT CALLBACK mainFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
+// The main frame's border: its client area holds the drawing window and the
+// command line exactly.
+constexpr int kFrameBorder = 1;
+
 void ensureWindows() {
   Windows& w = ws();
   if (w.main && IsWindow(w.main)) return;
   int width = w.drawingWidth, height = w.drawingHeight + w.commandHeight;
   w.main = sim::win::createSystemWindow("AfxFrameOrView42", "AutoCAD", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        RECT{0, 0, width, height}, nullptr, mainFrameProc);
+                                        RECT{0, 0, width + 2 * kFrameBorder, height + 2 * kFrameBorder}, nullptr,
+                                        mainFrameProc);
   w.drawing = sim::win::createSystemWindow("AfxFrameOrView42s", "Drawing.dwg", WS_CHILD | WS_VISIBLE,
                                            RECT{0, 0, w.drawingWidth, w.drawingHeight}, w.main, frameProc);
   w.command = sim::win::createSystemWindow("AcadCommandLine", "", WS_CHILD | WS_VISIBLE,
@@ -99,7 +104,7 @@ void setDrawingWindowSize(int width, int height) {
   Windows& w = ws();
   w.drawingWidth = width;
   w.drawingHeight = height;
-  MoveWindow(w.main, 0, 0, width, height + w.commandHeight, FALSE);
+  MoveWindow(w.main, 0, 0, width + 2 * kFrameBorder, height + w.commandHeight + 2 * kFrameBorder, FALSE);
   MoveWindow(w.drawing, 0, 0, width, height, FALSE);
   MoveWindow(w.command, 0, height, width, w.commandHeight, FALSE);
 }

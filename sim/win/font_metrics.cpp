@@ -170,13 +170,14 @@ Face* openFace(const Match& m) {
   return raw;
 }
 
-// Design units scaled to pixels at a size, rounded up (the cell edges).
-int ceilPixels(long units, int ppem, int upem) { return int((units * ppem + upem - 1) / upem); }
-// Design units scaled to pixels at a size, rounded to nearest (advances).
+// Design units scaled to pixels at a size, rounded to nearest (advances,
+// and the cell's ascent and descent, as GDI rounds them: Tahoma at 11
+// pixels is 11 + 2, Segoe UI at 12 is 13 + 3).
 long roundPixels(long units, int ppem, int upem) { return (2 * units * ppem + upem) / (2 * upem); }
+int cellEdge(long units, int ppem, int upem) { return int(roundPixels(units, ppem, upem)); }
 
 int cellHeight(const Face& f, int ppem) {
-  return ceilPixels(f.winAscent, ppem, f.upem) + ceilPixels(f.winDescent, ppem, f.upem);
+  return cellEdge(f.winAscent, ppem, f.upem) + cellEdge(f.winDescent, ppem, f.upem);
 }
 
 int ppemFor(const Face& f, LONG height) {
@@ -214,8 +215,8 @@ bool resolveFont(const LOGFONTA& font, FontFace* out) {
   out->family = m.family;
   out->style = m.style;
   out->ppem = ppemFor(*f, font.lfHeight);
-  out->ascent = ceilPixels(f->winAscent, out->ppem, f->upem);
-  out->descent = ceilPixels(f->winDescent, out->ppem, f->upem);
+  out->ascent = cellEdge(f->winAscent, out->ppem, f->upem);
+  out->descent = cellEdge(f->winDescent, out->ppem, f->upem);
   out->syntheticBold = gdiWeight(font) >= 600 && f->weightClass < 600;
   return true;
 }

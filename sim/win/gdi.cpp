@@ -1,6 +1,7 @@
 // The substitute GDI (fonts, device contexts, text drawing and measurement),
 // system colours, the message box and the font dialog.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <deque>
@@ -239,6 +240,7 @@ HBRUSH WINAPI GetSysColorBrush(int index) { return index >= 0 && index <= 30 ? s
 
 HDC WINAPI GetDC(HWND hwnd) {
   if (hwnd && !IsWindow(hwnd)) return nullptr;
+  logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   return newDc(hwnd, false);
 }
 
@@ -246,6 +248,7 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   // Only a DC from GetDC is released here, and only for its own window.
   if (it == gs().dcs.end() || it->second.paint || it->second.hwnd != hwnd) return 0;
+  logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return 1;
@@ -253,6 +256,7 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!IsWindow(hwnd) || !ps) return nullptr;
+  logCall("BeginPaint " + windowClass(hwnd));
   std::memset(ps, 0, sizeof(*ps));
   bool pending = paintPending(hwnd);
   bool erase = takePaintRequest(hwnd);
@@ -269,6 +273,7 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
   auto it = gs().dcs.find(uintptr_t(ps->hdc));
   if (it == gs().dcs.end()) return FALSE;
+  logCall("EndPaint " + windowClass(it->second.hwnd));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return TRUE;
@@ -277,6 +282,9 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !text || !rc) return 0;
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "0x%X", format);
+  logCall(std::string("DrawTextA ") + flags);
   std::string s = count < 0 ? std::string(text) : std::string(text, strnlen(text, size_t(count)));
   const LOGFONTA& font = it->second.font ? gs().fonts[uintptr_t(it->second.font)] : systemFont();
   if (s.empty()) {

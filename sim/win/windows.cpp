@@ -98,7 +98,8 @@ struct State {
   HWND focus = nullptr;
   POINT cursor{0, 0};
   bool cursorFails = false;
-  bool keys[256] = {};
+  bool keys[256] = {};       // the thread's key state (GetKeyState)
+  bool asyncKeys[256] = {};  // the keys as they are now (GetAsyncKeyState)
   bool toggled[256] = {};
   std::map<int, int> metrics;
   UINT doubleClickTime = 500;
@@ -504,7 +505,7 @@ unsigned scanCode(int vk) {
 LPARAM keyParam(int vk, bool down, bool wasDown, unsigned repeat) {
   DWORD lp = repeat & 0xffff;
   lp |= (scanCode(vk) & 0xff) << 16;
-  if (st().keys[VK_MENU]) lp |= 1u << 29;
+  if (st().keys[VK_MENU] || (vk == VK_MENU && down)) lp |= 1u << 29;
   if (wasDown) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
   return LPARAM(lp);
@@ -515,7 +516,12 @@ bool systemKey(int vk) { return vk == VK_MENU || vk == VK_F10 || st().keys[VK_ME
 
 void deliverKey(int vk, bool down, bool wasDown, unsigned repeat) {
   LPARAM lp = keyParam(vk, down, wasDown, repeat);
-  if (runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0) return;
+  // The hooks run as the thread takes the key message, before its key state
+  // follows: GetKeyState still gives the old state there, GetAsyncKeyState
+  // the new one.
+  bool swallowed = runHooks(WH_KEYBOARD, HC_ACTION, WPARAM(vk), lp) != 0;
+  st().keys[vk & 0xff] = down;
+  if (swallowed) return;
   UINT message = down ? (systemKey(vk) ? WM_SYSKEYDOWN : WM_KEYDOWN) : (systemKey(vk) ? WM_SYSKEYUP : WM_KEYUP);
   if (st().focus) deliver(st().focus, message, WPARAM(vk), lp, false);
 }
@@ -641,6 +647,7 @@ void mouseButton(UINT message) {
            : (down == WM_RBUTTONDOWN || down == WM_RBUTTONUP) ? VK_RBUTTON
                                                               : VK_MBUTTON;
   st().keys[vk] = isDown || isDouble;
+  st().asyncKeys[vk] = st().keys[vk];
   UINT deliverAs = message;
   if (isDown) {
     // A second press of the same button on the same window, soon enough and
@@ -667,7 +674,7 @@ void keyDown(int vk, bool autoRepeat) {
   bool was = st().keys[vk & 0xff];
   (void)autoRepeat;  // a repeat is a press of a key that is already down
   if (!was) st().toggled[vk & 0xff] = !st().toggled[vk & 0xff];
-  st().keys[vk & 0xff] = true;
+  st().asyncKeys[vk & 0xff] = true;
   deliverKey(vk, true, was, 1);
 }
 
@@ -681,8 +688,8 @@ void keyRepeat(int vk, unsigned count) {
 }
 
 void keyUp(int vk) {
+  st().asyncKeys[vk & 0xff] = false;
   deliverKey(vk, false, true, 1);
-  st().keys[vk & 0xff] = false;
 }
 
 std::string windowClass(HWND hwnd) {
@@ -842,8 +849,13 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   CREATESTRUCTA cs{param, instance, menu, parent, h, w, y, x, LONG(style), windowName, className, exStyle};
   // A window procedure that refuses WM_NCCREATE or WM_CREATE gets no
   // window; the half-made one hears only WM_NCDESTROY.
-  if (!deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) ||
-      deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
+  bool accepted = deliver(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), false) != 0;
+  if (accepted && find(hwnd)) {
+    // The frame is measured between the two, as on Windows.
+    RECT frame{x, y, x + w, y + h};
+    deliver(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&frame), false);
+  }
+  if (!accepted || deliver(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), false) == -1) {
     if (Window* half = find(hwnd)) {
       half->dying = true;
       finishDestroy(hwnd);
@@ -1119,6 +1131,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("KillTimer " + std::to_string(id));
   auto& t = st().timers;
   for (auto it = t.begin(); it != t.end(); ++it)
     if (it->hwnd == hwnd && it->id == id) {
@@ -1131,6 +1144,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 BOOL WINAPI GetCursorPos(LPPOINT pt) {
+  logCall("GetCursorPos");
   if (!pt || st().cursorFails) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -1201,6 +1215,8 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+          std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(repaint));
   if (repaint && w->visible) exposeBeneath(w);
   return applyWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
@@ -1220,6 +1236,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
   bool was = w->visible;
   bool show = cmd != SW_HIDE;
   if (was != show) {
@@ -1237,6 +1254,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
+  logCall("SetWindowTextA " + find(hwnd)->className);
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
@@ -1299,6 +1317,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
   HWND old = st().focus;
   if (old == hwnd) return old;
   st().focus = hwnd;
@@ -1309,7 +1328,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
 
 HWND WINAPI GetFocus(void) { return st().focus; }
 
-SHORT WINAPI GetAsyncKeyState(int vk) { return st().keys[vk & 0xff] ? SHORT(0x8000) : 0; }
+SHORT WINAPI GetAsyncKeyState(int vk) { return st().asyncKeys[vk & 0xff] ? SHORT(0x8000) : 0; }
 SHORT WINAPI GetKeyState(int vk) {
   int i = vk & 0xff;
   return SHORT((st().keys[i] ? 0xFF80 : 0) | (st().toggled[i] ? 1 : 0));

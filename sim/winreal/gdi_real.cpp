@@ -145,7 +145,12 @@ void answerFontDialog(HWND dialog) {
   }
   const LOGFONTA& f = *choice;
   std::string face = f.lfFaceName;
-  selectItem(dialog, kFaceCombo, [&](const std::string& t) { return lstrcmpiA(t.c_str(), face.c_str()) == 0; });
+  if (!selectItem(dialog, kFaceCombo, [&](const std::string& t) { return lstrcmpiA(t.c_str(), face.c_str()) == 0; })) {
+    // A face the system does not offer cannot be chosen: the user gives up.
+    logCall("ChooseFontA no face " + face);
+    click(dialog, IDCANCEL);
+    return;
+  }
   bool bold = f.lfWeight >= FW_BOLD, italic = f.lfItalic != 0;
   const char* wanted = bold && italic ? "Bold Italic" : bold ? "Bold" : italic ? "Italic" : "Regular";
   if (!selectItem(dialog, kStyleCombo, [&](const std::string& t) { return lstrcmpiA(t.c_str(), wanted) == 0; }))

@@ -48,6 +48,7 @@ inline LRESULT CALLBACK testProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 inline std::string msgName(UINT m) {
   static const std::map<UINT, const char*> names = {
       {WM_NCCREATE, "WM_NCCREATE"},
+      {WM_NCCALCSIZE, "WM_NCCALCSIZE"},
       {WM_CREATE, "WM_CREATE"},
       {WM_SIZE, "WM_SIZE"},
       {WM_MOVE, "WM_MOVE"},

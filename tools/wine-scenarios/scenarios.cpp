@@ -29,11 +29,12 @@ std::vector<Scenario>& registry() {
 }
 
 std::string gModulePath;
+std::string gPictureDir;
 
 }  // namespace
 
-bool addScenario(const char* name, void (*run)(Check&)) {
-  registry().push_back(Scenario{name, run});
+bool addScenario(const char* name, void (*run)(Check&), const char* needs) {
+  registry().push_back(Scenario{name, run, needs});
   return true;
 }
 
@@ -45,8 +46,14 @@ void Check::expect(bool ok, const std::string& what, const char* file, int line)
 }
 
 const std::string& modulePath() { return gModulePath; }
+const std::string& pictureDir() { return gPictureDir; }
 
-Editor::Editor() { sim::reset(); }
+// Every session starts as the module's first start on this machine: the
+// real registry keeps what earlier scenarios stored.
+Editor::Editor(bool keepRegistry) {
+  if (!keepRegistry) regRemoveModuleTrees();
+  sim::reset();
+}
 
 Editor::~Editor() {
   if (module) stop();
@@ -115,16 +122,76 @@ std::string rectText(const RECT& r) {
   return buf;
 }
 
+const char kAppRoot[] = "Software\\Talvorn\\Vistrel\\1.0";
+const char kHostApplication[] = "Software\\Autodesk\\AutoCAD\\R14.0\\ACAD-1:409\\Applications\\Vistrel";
+
+namespace {
+
+// An open key, closed with the guard.
+struct OpenKey {
+  HKEY h = nullptr;
+  OpenKey(HKEY root, const std::string& path) {
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) h = nullptr;
+  }
+  ~OpenKey() {
+    if (h) RegCloseKey(h);
+  }
+};
+
+}  // namespace
+
+bool regHasKey(HKEY root, const std::string& path) { return OpenKey(root, path).h != nullptr; }
+
+std::optional<DWORD> regDword(HKEY root, const std::string& path, const std::string& name) {
+  OpenKey k(root, path);
+  DWORD type = 0, value = 0, size = sizeof value;
+  if (!k.h || RegQueryValueExA(k.h, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+                  ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> regString(HKEY root, const std::string& path, const std::string& name) {
+  OpenKey k(root, path);
+  char buf[1024] = {0};
+  DWORD type = 0, size = sizeof buf - 1;
+  if (!k.h || RegQueryValueExA(k.h, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) !=
+                  ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return std::nullopt;
+  return std::string(buf);
+}
+
+long regValueCount(HKEY root, const std::string& path) {
+  OpenKey k(root, path);
+  DWORD values = 0;
+  if (!k.h || RegQueryInfoKeyA(k.h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                               nullptr, nullptr) != ERROR_SUCCESS)
+    return -1;
+  return long(values);
+}
+
+void regRemoveModuleTrees() {
+  RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Talvorn");
+  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Talvorn");
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, kHostApplication);
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, kHostApplication);
+}
+
 }  // namespace scenario
 
 int main(int argc, char** argv) {
   std::string only;
+  bool all = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--module" && i + 1 < argc) scenario::gModulePath = argv[++i];
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (a == "--all") all = true;
+    else if (a == "--pictures" && i + 1 < argc) scenario::gPictureDir = argv[++i];
     else {
-      std::fprintf(stderr, "usage: vistrel-editor --module PATH [--only NAME]  (the Wine scenario runner)\n");
+      std::fprintf(stderr, "usage: vistrel-editor --module PATH [--only NAME] [--all] [--pictures DIR]  (the Wine scenario runner)\n");
       return 2;
     }
   }
@@ -135,6 +202,10 @@ int main(int argc, char** argv) {
   int passed = 0, failed = 0;
   for (const auto& s : scenario::registry()) {
     if (!only.empty() && only != s.name) continue;
+    if (s.needs && !all && only.empty()) {
+      std::printf("[ PENDING  ] %s (needs %s)\n", s.name, s.needs);
+      continue;
+    }
     std::printf("[ RUN      ] %s\n", s.name);
     std::fflush(stdout);
     scenario::Check check;

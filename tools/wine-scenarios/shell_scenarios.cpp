@@ -1,5 +1,6 @@
 // Scenarios of start-up, the input hooks and teardown on the real Win32 API.
 #include <string>
+#include <vector>
 
 #include "host/ads.h"
 #include "host/win32.h"
@@ -48,6 +49,8 @@ SCENARIO(TipWindowIsCreatedHiddenAsAChildOfTheMainWindow) {
   WNDCLASSA wc;
   REQUIRE(GetClassInfoA(GetModuleHandleA(nullptr), "VISTREL", &wc));
   CHECK(wc.lpfnWndProc != nullptr);
+  CHECK(wc.hbrBackground == GetSysColorBrush(COLOR_INFOBK));
+  CHECK(wc.hCursor == nullptr && wc.hIcon == nullptr);
   CHECK((wc.style & CS_SAVEBITS) != 0);
   CHECK(scenario::text(tip).empty());
   // The editor's drawing window keeps the keyboard focus.
@@ -158,7 +161,9 @@ SCENARIO(TeardownLeavesNoWindowHookOrTimerBehind) {
   sim::win::keyUp(VK_CONTROL);
   sim::win::advance(800);
   CHECK(deliveredTo(tip, WM_TIMER).empty());
-  CHECK(deliveredTo(nullptr, WM_TIMER).size() <= 100);  // the process is alive and pumping
+  // Input goes on reaching the editor's windows, past any hook of the module.
+  CHECK(!deliveredTo(editor.drawingWindow(), WM_MOUSEMOVE).empty());
+  CHECK(!deliveredTo(editor.drawingWindow(), WM_LBUTTONDOWN).empty());
   sim::win::recordDeliveries(false);
 }
 
@@ -173,4 +178,76 @@ SCENARIO(SecondLoadAfterUnloadWorks) {
   REQUIRE(second.startWithDrawing());
   CHECK(second.tipWindow() != nullptr);
   CHECK(sim::win::classRegistered("VISTREL"));
+}
+
+// The messages the tip window gets over a whole session: creation and the
+// stored font, the hide message of each counted movement and button, the
+// posted hover timer, and destruction. The substitute's tests hold the same table.
+SCENARIO(TipWindowMessagesOverASession) {
+  Editor editor;
+  sim::win::recordDeliveries(true);
+  sim::win::clearDeliveries();
+  REQUIRE(editor.startWithDrawing());
+  HWND tip = editor.tipWindow();
+  REQUIRE(tip != nullptr);
+  UINT hide = hideMessage();
+  struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool posted;
+    bool operator==(const Seen& o) const {
+      return message == o.message && wParam == o.wParam && lParam == o.lParam && posted == o.posted;
+    }
+  };
+  struct Step {
+    const char* name;
+    void (*act)(Editor&);
+    std::vector<Seen> expected;
+  };
+  const Step steps[] = {
+      {"start",
+       [](Editor&) {},
+       {{WM_NCCREATE, 0, 0, false},
+        {WM_NCCALCSIZE, 0, 0, false},
+        {WM_CREATE, 0, 0, false},
+        {WM_SIZE, 0, MAKELPARAM(298, 18), false},
+        {WM_MOVE, 0, MAKELPARAM(1, 1), false},
+        {WM_GETFONT, 0, 0, false},
+        {WM_SETFONT, 0, 0, true}}},
+      {"first move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(300, 300)); }, {{hide, 1, 500, false}}},
+      {"counted move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(340, 330)); }, {{hide, 1, 500, false}}},
+      {"rest", [](Editor&) { sim::win::advance(700); }, {{WM_TIMER, kHoverTimer, 0, true}}},
+      {"click",
+       [](Editor&) {
+         sim::win::mouseButton(WM_LBUTTONDOWN);
+         sim::win::mouseButton(WM_LBUTTONUP);
+       },
+       {{hide, 0, 500, false}, {hide, 0, 500, false}}},
+      {"stop",
+       [](Editor& e) { e.stop(); },
+       {{hide, 0, 500, false}, {WM_DESTROY, 0, 0, false}, {WM_NCDESTROY, 0, 0, false}}},
+  };
+  bool first = true;
+  for (const Step& step : steps) {
+    if (!first) {
+      sim::win::clearDeliveries();
+      step.act(editor);
+    }
+    first = false;
+    std::vector<Seen> seen;
+    for (const auto& d : sim::win::deliveries()) {
+      if (d.hwnd != tip) continue;
+      // Creation messages carry pointers: only their order is compared.
+      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE ||
+                     d.message == WM_SETFONT;
+      seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
+    }
+    std::string got;
+    for (const Seen& s : seen)
+      got += " " + std::to_string(s.message) + "/" + std::to_string(s.wParam) + "/" + std::to_string(s.lParam) +
+             (s.posted ? "p" : "s");
+    CHECK_MSG(seen == step.expected, std::string(step.name) + ":" + got);
+  }
+  sim::win::recordDeliveries(false);
 }
