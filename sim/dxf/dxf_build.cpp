@@ -3,6 +3,8 @@
 // paper space, extended data. Kinds the drawing database has no class for
 // become generic entities of their DXF class with the shape they are drawn
 // and picked by.
+// Built with the DXF reader only (VISTREL_WITH_DXF): Windows builds leave it out.
+#if VISTREL_WITH_DXF
 #include "sim/dxf/dxf_build.h"
 
 #include <algorithm>
@@ -581,3 +583,5 @@ bool buildDrawing(const DxfFile& file, ReadResult& result) {
 }
 
 }  // namespace sim::dxf
+
+#endif  // VISTREL_WITH_DXF

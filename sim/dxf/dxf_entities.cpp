@@ -1,6 +1,8 @@
 // DXF entity records into the drawing database's entity kinds. Positions
 // the file gives in an entity's own coordinate system are brought to world
 // coordinates, angles from degrees to radians.
+// Built with the DXF reader only (VISTREL_WITH_DXF): Windows builds leave it out.
+#if VISTREL_WITH_DXF
 #include "sim/dxf/dxf_entities.h"
 
 #include <cmath>
@@ -473,3 +475,5 @@ Fault makeEntity(const Record& r, const std::vector<const Record*>& children, co
 }
 
 }  // namespace sim::dxf
+
+#endif  // VISTREL_WITH_DXF

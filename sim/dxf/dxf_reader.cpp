@@ -1,5 +1,7 @@
 // Reading a DXF drawing: the structural scan, the guard for dxflib, the
 // records and the drawing built from them.
+// Built with the DXF reader only (VISTREL_WITH_DXF): Windows builds leave it out.
+#if VISTREL_WITH_DXF
 #include "sim/dxf/dxf_reader.h"
 
 #include <sys/mman.h>
@@ -113,3 +115,5 @@ ReadResult readDxfText(const std::string& text) {
 }
 
 }  // namespace sim::dxf
+
+#endif  // VISTREL_WITH_DXF

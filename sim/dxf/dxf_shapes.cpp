@@ -1,5 +1,7 @@
 // Shapes of generic DXF entities: outlines sampled into segments, text
 // boxes, block contents placed as the entity places them.
+// Built with the DXF reader only (VISTREL_WITH_DXF): Windows builds leave it out.
+#if VISTREL_WITH_DXF
 #include "sim/dxf/dxf_shapes.h"
 
 #include <algorithm>
@@ -568,3 +570,5 @@ void appendShapeOf(AcDbObjectId id, GenericShape& out) {
 }
 
 }  // namespace sim::dxf
+
+#endif  // VISTREL_WITH_DXF

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "host/acdb.h"
 #include "sim/editor/editor.h"
 #include "sim/editor/storage.h"
 #include "tools/vistrel-editor/transcript.h"

@@ -1,7 +1,7 @@
 // Pictures of the drawing window: the drawing on the editor's dark
 // background, each entity in its colour, and the tip box over it in the
 // tooltip colours and the tip's own font. Drawn with cairo; a build
-// without it makes no pictures.
+// without it makes no pictures (snapshot_none.cpp).
 #include "tools/vistrel-editor/script.h"
 
 #if VISTREL_WITH_CAIRO
@@ -320,11 +320,6 @@ bool writeSnapshot(const std::string& path, std::string& error) {
     return false;
   }
   return true;
-}
-#else
-bool writeSnapshot(const std::string&, std::string& error) {
-  error = "this build makes no pictures";
-  return false;
 }
 #endif
 

@@ -1,4 +1,5 @@
-// The interactive terminal: line editing and history with libedit.
+// The interactive terminal: line editing and history with libedit (a build
+// without it reads the terminal as a plain stream: terminal_none.cpp).
 #include "tools/vistrel-editor/script.h"
 
 #if VISTREL_WITH_EDITLINE
@@ -33,8 +34,6 @@ class TerminalLineReader : public LineReader {
 }  // namespace
 
 std::unique_ptr<LineReader> terminalReader() { return std::make_unique<TerminalLineReader>(); }
-#else
-std::unique_ptr<LineReader> terminalReader() { return nullptr; }
 #endif
 
 }  // namespace vistrel
