@@ -82,7 +82,7 @@ int runEditor(const EditorOptions& options) {
   removeEditorCommands();
   Failure closed = session.close();
   writer.flushAll();
-  if (!sim::editor::transcript().empty()) std::cout << "\n";
+  writer.endLine();
   if (ran.any()) return fail(ran);
   if (pictured.any()) return fail(pictured);
   if (closed.any()) return fail(closed);
