@@ -54,6 +54,19 @@ if [ "${1:-}" = "--under-x" ]; then
   editor_case EditorRefusesAnUnknownArgument 2 "unknown argument" --no-such-option
   editor_case EditorRefusesAMissingModule 2 "cannot open module" --module 'Z:\nonexistent\Vistrel.arx'
   editor_case EditorRefusesAFileThatIsNotAModule 2 "cannot load module" --module "$dir/CMakeCache.txt"
+  # The LISP function at the editor's command line, and the real registry
+  # keeping its change for the next run; a named .reg file gets the tree.
+  reg="$(mktemp -u /tmp/vistrel-registry.XXXXXX).reg"
+  editor_case EditorRunsTheLispFunction 0 "(nil 750)" --registry "$reg" --type "(Vistrel 750 nil)"
+  editor_case EditorFindsTheSettingInTheRealRegistry 0 "(nil 750)" --type "(Vistrel)"
+  if grep -q '"TimerInterval"=dword:000002ee' "$reg" 2>/dev/null; then
+    echo "[       OK ] EditorSavesTheRegistryFile"
+    passed=$((passed + 1))
+  else
+    echo "[  FAILED  ] EditorSavesTheRegistryFile"
+    failed=$((failed + 1))
+  fi
+  rm -f "$reg"
 
   echo "-- scenarios"
   log="$(mktemp)"

@@ -14,6 +14,7 @@
 #include "sim/win/font_metrics.h"
 #include "sim/world.h"
 #include "support/module_fixture.h"
+#include "tools/wine-scenarios/session_expectations.h"
 
 namespace {
 
@@ -200,11 +201,10 @@ TEST_F(WineParityModule, MovementOutsideTheEditorIsNotSeen) {
   sim::win::recordDeliveries(false);
 }
 
-// The messages the tip window gets over a whole session, as the real
-// system delivers them (recorded under Wine): creation and the stored font,
-// the hide message of each counted movement and button, the posted hover
-// timer, destruction.
+// The messages the tip window gets over a whole session, step by step, as
+// the real system delivers them.
 TEST_F(WineParityModule, TipWindowMessagesOverASession) {
+  namespace sx = session_expectations;
   sim::win::recordDeliveries(true);
   startWithDrawing();
   sim::win::pumpMessages();  // the editor's loop runs after each message to the module
@@ -232,41 +232,21 @@ TEST_F(WineParityModule, TipWindowMessagesOverASession) {
        }},
       {"stop", [&] { stop(); }},
   };
-  struct Seen {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    bool posted;
-    bool operator==(const Seen& o) const {
-      return message == o.message && wParam == o.wParam && lParam == o.lParam && posted == o.posted;
-    }
-  };
-  const std::vector<std::vector<Seen>> expected = {
-      {{WM_NCCREATE, 0, 0, false}, {WM_NCCALCSIZE, 0, 0, false}, {WM_CREATE, 0, 0, false},
-       {WM_SIZE, 0, MAKELPARAM(298, 18), false}, {WM_MOVE, 0, MAKELPARAM(1, 1), false},
-       {WM_GETFONT, 0, 0, false}, {WM_SETFONT, 0, 0, true}},
-      {{hide, 1, 500, false}},
-      {{hide, 1, 500, false}},
-      {{WM_TIMER, 1141, 0, true}},
-      {{hide, 0, 500, false}, {hide, 0, 500, false}},
-      {{hide, 0, 500, false}, {WM_DESTROY, 0, 0, false}, {WM_NCDESTROY, 0, 0, false}},
-  };
+  ASSERT_EQ(std::size(steps), sx::steps().size());
   for (size_t i = 0; i < std::size(steps); ++i) {
     if (i > 0) {
       sim::win::clearDeliveries();
       steps[i].act();
     }
-    std::vector<Seen> seen;
+    std::vector<sx::SessionMessage> seen;
     for (const auto& d : sim::win::deliveries()) {
       if (d.hwnd != tip) continue;
-      // Creation messages carry pointers: only their order is compared.
-      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE ||
-                     d.message == WM_SETFONT;
-      seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
+      bool order = sx::orderOnly(d.message);
+      seen.push_back({d.message == hide ? sx::kHide : d.message, order ? 0 : d.wParam, order ? 0 : d.lParam, d.posted});
     }
-    EXPECT_TRUE(seen == expected[i]) << steps[i].name << ": " << seen.size() << " messages";
+    EXPECT_EQ(seen.size(), sx::steps()[i].size()) << steps[i].name;
     for (size_t k = 0; k < seen.size(); ++k)
-      EXPECT_TRUE(k < expected[i].size() && seen[k] == expected[i][k])
+      EXPECT_TRUE(k < sx::steps()[i].size() && seen[k] == sx::steps()[i][k])
           << steps[i].name << " #" << k << ": 0x" << std::hex << seen[k].message << " w=" << std::dec
           << seen[k].wParam << " l=" << seen[k].lParam << (seen[k].posted ? " posted" : " sent");
   }

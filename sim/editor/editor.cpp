@@ -86,6 +86,14 @@ bool isLiveModule(const ArxModule* module) {
   return std::find(modules().live.begin(), modules().live.end(), module) != modules().live.end();
 }
 
+void enterLiveModule(const ArxModule* module) { modules().live.push_back(module); }
+
+void leaveLiveModule(const ArxModule* module) {
+  auto& live = modules().live;
+  live.erase(std::remove(live.begin(), live.end(), module), live.end());
+  forgetDefuns(module);
+}
+
 HWND mainWindow() {
   ensureWindows();
   return ws().main;

@@ -18,4 +18,8 @@ ArxModule* sendingModule();
 bool isLiveModule(const ArxModule* module);
 // Drops the LISP functions of a module that is unloaded.
 void forgetDefuns(const ArxModule* module);
+// A platform's module loader enters each module it loaded and takes it out
+// again (with its LISP functions) when it unloads it.
+void enterLiveModule(const ArxModule* module);
+void leaveLiveModule(const ArxModule* module);
 }  // namespace sim::editor

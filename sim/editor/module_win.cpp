@@ -7,6 +7,7 @@
 
 #include "host/win32.h"
 #include "sim/editor/editor.h"
+#include "sim/editor/internal.h"
 #include "sim/world.h"
 
 namespace sim::editor {
@@ -58,12 +59,14 @@ std::unique_ptr<ArxModule> ArxModule::load(const std::string& path, std::string*
   m->mPath = path;
   m->mEntry = entry;
   m->mVersion = version;
+  enterLiveModule(m.get());
   logCall("_SetacrxPtp");
   ptp(nullptr);
   return m;
 }
 
 ArxModule::~ArxModule() {
+  leaveLiveModule(this);
   if (mHandle) FreeLibrary(static_cast<HMODULE>(mHandle));
 }
 

@@ -69,17 +69,23 @@ bool makeFolders(const std::string& folder, std::string* error) {
 
 StoragePaths defaultStoragePaths() {
   std::string folder = dataHome() + "/vistrel";
+#if defined(_WIN32)
+  // The real registry keeps itself: no file stands for it unless one is named.
+  return StoragePaths{std::string(), folder + "/config.txt", false};
+#else
   return StoragePaths{folder + "/registry.reg", folder + "/config.txt", false};
+#endif
 }
 
 bool loadStorage(const StoragePaths& paths, std::string* error) {
   bool missing = false;
-  if (!sim::win::regLoadFile(paths.registry, error, &missing) && !missing) return false;
+  if (!paths.registry.empty() && !sim::win::regLoadFile(paths.registry, error, &missing) && !missing) return false;
   if (!loadConfigFile(paths.config, error, &missing) && (paths.configGiven || !missing)) return false;
   return true;
 }
 
 bool saveStorage(const StoragePaths& paths, std::string* error) {
+  if (paths.registry.empty()) return true;
   if (paths.registry == defaultStoragePaths().registry && !makeFolders(folderOf(paths.registry), error))
     return false;
   return sim::win::regSaveFile(paths.registry, error);

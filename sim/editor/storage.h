@@ -16,7 +16,8 @@ struct StoragePaths {
 };
 
 // vistrel/registry.reg and vistrel/config.txt in the user's data
-// directory ($XDG_DATA_HOME, else ~/.local/share; %APPDATA% on Windows).
+// directory ($XDG_DATA_HOME, else ~/.local/share; %APPDATA% on Windows,
+// where the registry is the real one and no file stands for it: empty).
 HOSTAPI StoragePaths defaultStoragePaths();
 // Loads both into the registry and the configuration store. A registry
 // file that does not exist yet is no fault, nor is a missing default

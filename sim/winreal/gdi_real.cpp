@@ -43,12 +43,14 @@ DialogState& ds() {
   return s;
 }
 
+// A window's text through the real window manager.
 std::string textOf(HWND h) {
   char buf[2048] = {0};
   GetWindowTextA(h, buf, sizeof buf);
   return buf;
 }
 
+// Dialogs, the message box among them, are of the system's dialog class.
 bool isDialog(HWND h) {
   char cls[64] = {0};
   GetClassNameA(h, cls, sizeof cls);
@@ -74,6 +76,7 @@ HWND pendingDialog() {
   return f.found;
 }
 
+// Presses a dialog's button as a click on it would.
 void click(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   if (button) SendMessageA(button, BM_CLICK, 0, 0);
@@ -99,6 +102,7 @@ std::string messageText(HWND dialog) {
   return best;
 }
 
+// Records what the box asks and presses the queued answer's button.
 void answerMessageBox(HWND dialog) {
   UINT style = MB_OK;
   if (GetDlgItem(dialog, IDYES) && GetDlgItem(dialog, IDNO)) style = MB_YESNO;
@@ -132,6 +136,8 @@ bool selectItem(HWND dialog, int id, Match match) {
   return false;
 }
 
+// Chooses the queued face, style and size in the dialog's lists and
+// presses OK, or Cancel when none is queued.
 void answerFontDialog(HWND dialog) {
   logCall("ChooseFontA");
   std::optional<LOGFONTA> choice;
@@ -209,6 +215,7 @@ void noteSentMessage(const CWPSTRUCT& c) {
   ds().fontStarts.push_back(cf->lpLogFont ? *cf->lpLogFont : LOGFONTA{});
 }
 
+// The substitute's deterministic metric, for code that asks for it by name.
 SIZE fixedMetric(const LOGFONTA& font, const std::string& line) {
   LONG h = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
   LONG lineHeight = h == 0 ? 16 : h + 3;

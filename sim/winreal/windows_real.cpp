@@ -24,11 +24,13 @@
 namespace sim::win {
 namespace {
 
+// Class names compare without regard to case, as the system compares them.
 std::string lower(std::string s) {
   for (auto& c : s) c = char(std::tolower((unsigned char)c));
   return s;
 }
 
+// The backend's own bookkeeping: nothing of the system's state is mirrored.
 struct RealState {
   ULONGLONG base = GetTickCount64();
   std::vector<HWND> systemWindows;  // top-level windows of the editor, for reset
@@ -83,6 +85,8 @@ std::map<HWND, WNDPROC>& systemProcs() {
 }
 WNDPROC creatingProc = nullptr;
 
+// The class procedure of the editor's windows: passes each message on to
+// the window's own procedure.
 LRESULT CALLBACK systemWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   auto it = systemProcs().find(h);
   WNDPROC proc = DefWindowProcA;
@@ -93,6 +97,8 @@ LRESULT CALLBACK systemWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return r;
 }
 
+// A fresh platform: the editor's windows go, recording stops, the clock
+// starts again.
 void resetReal() {
   RealState& s = rs();
   std::vector<HWND> tops = s.systemWindows;
@@ -132,6 +138,7 @@ std::vector<HWND> threadWindows() {
   return out;
 }
 
+// Real input, then the message loop until the thread has taken it.
 void sendInput(INPUT& in, UINT awaited) {
   ensureObservers();
   rs().awaited = awaited;

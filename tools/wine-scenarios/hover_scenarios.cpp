@@ -51,13 +51,22 @@ std::string describe(const Shown& s) {
   return std::string(s.visible ? "shown " : "hidden ") + rectText(s.rect) + " [" + s.text + "]";
 }
 
+// Rests until the tip shows: not before the timer's interval, then as
+// soon as the real timer fires (and the tip has had its paint).
+void restUntilShown(Editor& editor) {
+  sim::win::advance(400);
+  HWND tip = editor.tipWindow();
+  advanceUntil([&] { return IsWindowVisible(tip) != 0; });
+  sim::win::advance(50);
+}
+
 // The cursor rests on a world point: a move there from 20 pixels away, then
-// the timer's interval and a little more.
-POINT restOn(double x, double y) {
+// the rest.
+POINT restOn(Editor& editor, double x, double y) {
   POINT p = sim::editor::screenOfWorld(x, y);
   sim::win::mouseMove(POINT{p.x - 20, p.y - 20});
   sim::win::mouseMove(p);
-  sim::win::advance(650);
+  restUntilShown(editor);
   return p;
 }
 
@@ -96,7 +105,7 @@ SCENARIO(RestOverALineShowsTheTipAtTheCursor) {
   Editor editor;
   REQUIRE(editor.startWithDrawing());
   lineDrawing();
-  POINT cursor = restOn(hx::kLineRestX, hx::kLineRestY);
+  POINT cursor = restOn(editor, hx::kLineRestX, hx::kLineRestY);
   expectTip(check, editor, cursor, hx::kLineTip, hx::kLineTipWidth, hx::kLineTipHeight);
 }
 
@@ -118,7 +127,7 @@ SCENARIO(AFivePixelMoveOrAClickHidesTheTip) {
       {"a right button press", [](POINT) { sim::win::mouseButton(WM_RBUTTONDOWN); }},
   };
   for (const Case& c : cases) {
-    POINT cursor = restOn(hx::kLineRestX, hx::kLineRestY);
+    POINT cursor = restOn(editor, hx::kLineRestX, hx::kLineRestY);
     REQUIRE(tipOf(editor).visible);
     c.act(cursor);
     bool hidden = !tipOf(editor).visible;
@@ -144,7 +153,7 @@ SCENARIO(CtrlOverABlockReferenceShowsTheNestedEntity) {
   Editor editor;
   REQUIRE(editor.startWithDrawing());
   blockDrawing();
-  POINT cursor = restOn(hx::kBlockRestX, hx::kBlockRestY);
+  POINT cursor = restOn(editor, hx::kBlockRestX, hx::kBlockRestY);
   expectTip(check, editor, cursor, hx::kInsertTip, hx::kInsertTipWidth, hx::kInsertTipHeight);
   sim::win::keyDown(VK_CONTROL);
   expectTip(check, editor, cursor, hx::kNestedTip, hx::kNestedTipWidth, hx::kNestedTipHeight);
@@ -158,7 +167,7 @@ SCENARIO(TheShownTipIsPaintedOnTheScreen) {
   Editor editor;
   REQUIRE(editor.startWithDrawing());
   lineDrawing();
-  restOn(hx::kLineRestX, hx::kLineRestY);
+  restOn(editor, hx::kLineRestX, hx::kLineRestY);
   Shown s = tipOf(editor);
   REQUIRE(s.visible);
   sim::win::advance(100);  // the paint
@@ -196,7 +205,7 @@ SCENARIO(AShowingSendsItsMessagesInOrder) {
   sim::win::mouseMove(p);
   sim::win::recordDeliveries(true);
   sim::win::clearDeliveries();
-  sim::win::advance(650);
+  restUntilShown(editor);
   std::vector<hx::ShowMessage> seen;
   for (const auto& d : sim::win::deliveries()) {
     bool kind = false;

@@ -166,11 +166,12 @@ SCENARIO(PlatformWindowTimerRepeatsUntilKilled) {
   sim::win::recordDeliveries(true);
   sim::win::clearDeliveries();
   REQUIRE(SetTimer(drawing, 77, 100, nullptr) == 77);
-  sim::win::advance(450);
+  CHECK(scenario::advanceUntil([&] { return scenario::deliveredTo(drawing, WM_TIMER).size() >= 3; }));
   CHECK(KillTimer(drawing, 77));
   CHECK(!KillTimer(drawing, 77));
   size_t fired = scenario::deliveredTo(drawing, WM_TIMER).size();
-  CHECK_MSG(fired >= 2 && fired <= 5, std::to_string(fired) + " WM_TIMER");
+  sim::win::advance(300);
+  CHECK_MSG(scenario::deliveredTo(drawing, WM_TIMER).size() == fired, std::to_string(fired) + " WM_TIMER");
   sim::win::recordDeliveries(false);
 }
 

@@ -2,6 +2,7 @@
 // and go on, and an editor session that loads the module and takes it down.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,10 @@ class Editor {
   bool started = false;
   bool drawing = false;
 };
+
+// Runs the real message loop until `done` holds, at most `maxMs` real
+// milliseconds: a loaded machine delivers timers late, never early.
+bool advanceUntil(const std::function<bool()>& done, unsigned maxMs = 3000);
 
 // The module's registered hide message.
 UINT hideMessage();

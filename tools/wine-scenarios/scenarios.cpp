@@ -101,6 +101,15 @@ POINT Editor::drawingPoint(int x, int y) const {
   return p;
 }
 
+bool advanceUntil(const std::function<bool()>& done, unsigned maxMs) {
+  ULONGLONG end = GetTickCount64() + maxMs;
+  while (!done()) {
+    if (GetTickCount64() >= end) return false;
+    sim::win::advance(10);
+  }
+  return true;
+}
+
 UINT hideMessage() { return RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel"); }
 
 std::vector<sim::win::Delivery> deliveredTo(HWND hwnd, UINT message) {

@@ -148,6 +148,7 @@ SCENARIO(UninstallAnsweredYesRemovesBothHalvesOfTheTree) {
   CHECK_MSG(box.caption == "Vistrel", box.caption);
   CHECK_MSG(box.text.find("Uninstall will remove all Vistrel registry keys.") == 0, box.text);
   CHECK(box.style == MB_YESNO);
+  CHECK(box.owner == nullptr);
   CHECK(!regHasKey(HKEY_CURRENT_USER, kAppRoot));
   CHECK(regHasKey(HKEY_CURRENT_USER, "Software\\Talvorn\\Vistrel"));
   CHECK(!regHasKey(HKEY_LOCAL_MACHINE, kHostApplication));
@@ -227,8 +228,9 @@ SCENARIO(FontDialogChoiceReachesTheTip) {
   POINT p = sim::editor::screenOfWorld(hover_expectations::kLineRestX, hover_expectations::kLineRestY);
   sim::win::mouseMove(POINT{p.x - 20, p.y - 20});
   sim::win::mouseMove(p);
-  sim::win::advance(650);
   HWND tip = editor.tipWindow();
+  advanceUntil([&] { return IsWindowVisible(tip) != 0; });
+  sim::win::advance(50);
   REQUIRE(IsWindowVisible(tip));
   RECT r;
   GetWindowRect(tip, &r);

@@ -1,4 +1,5 @@
 // Scenarios of start-up, the input hooks and teardown on the real Win32 API.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include "sim/editor/editor.h"
 #include "sim/win/control.h"
 #include "tools/wine-scenarios/scenario.h"
+#include "tools/wine-scenarios/session_expectations.h"
 
 namespace {
 
+using scenario::advanceUntil;
 using scenario::deliveredTo;
 using scenario::Editor;
 using scenario::hideMessage;
@@ -84,7 +87,7 @@ SCENARIO(MouseHookSeesRealMovementAndStartsTheHoverTimer) {
   CHECK(deliveredTo(tip, hideMessage()).empty());
 
   sim::win::clearDeliveries();
-  sim::win::advance(1500);
+  sim::win::advance(2000);
   auto timers = deliveredTo(tip, WM_TIMER);
   CHECK_MSG(timers.size() == 1, std::to_string(timers.size()) + " WM_TIMER");
   if (!timers.empty()) CHECK(timers[0].wParam == kHoverTimer);
@@ -180,10 +183,9 @@ SCENARIO(SecondLoadAfterUnloadWorks) {
   CHECK(sim::win::classRegistered("VISTREL"));
 }
 
-// The messages the tip window gets over a whole session: creation and the
-// stored font, the hide message of each counted movement and button, the
-// posted hover timer, and destruction. The substitute's tests hold the same table.
+// The messages the tip window gets over a whole session, step by step.
 SCENARIO(TipWindowMessagesOverASession) {
+  namespace sx = session_expectations;
   Editor editor;
   sim::win::recordDeliveries(true);
   sim::win::clearDeliveries();
@@ -191,63 +193,43 @@ SCENARIO(TipWindowMessagesOverASession) {
   HWND tip = editor.tipWindow();
   REQUIRE(tip != nullptr);
   UINT hide = hideMessage();
-  struct Seen {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    bool posted;
-    bool operator==(const Seen& o) const {
-      return message == o.message && wParam == o.wParam && lParam == o.lParam && posted == o.posted;
-    }
-  };
   struct Step {
     const char* name;
     void (*act)(Editor&);
-    std::vector<Seen> expected;
   };
   const Step steps[] = {
-      {"start",
-       [](Editor&) {},
-       {{WM_NCCREATE, 0, 0, false},
-        {WM_NCCALCSIZE, 0, 0, false},
-        {WM_CREATE, 0, 0, false},
-        {WM_SIZE, 0, MAKELPARAM(298, 18), false},
-        {WM_MOVE, 0, MAKELPARAM(1, 1), false},
-        {WM_GETFONT, 0, 0, false},
-        {WM_SETFONT, 0, 0, true}}},
-      {"first move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(300, 300)); }, {{hide, 1, 500, false}}},
-      {"counted move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(340, 330)); }, {{hide, 1, 500, false}}},
-      {"rest", [](Editor&) { sim::win::advance(700); }, {{WM_TIMER, kHoverTimer, 0, true}}},
+      {"start", [](Editor&) {}},
+      {"first move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(300, 300)); }},
+      {"counted move", [](Editor& e) { sim::win::mouseMove(e.drawingPoint(340, 330)); }},
+      {"rest",
+       [](Editor& e) {
+         HWND t = e.tipWindow();
+         advanceUntil([&] { return !deliveredTo(t, WM_TIMER).empty(); });
+         sim::win::advance(50);
+       }},
       {"click",
        [](Editor&) {
          sim::win::mouseButton(WM_LBUTTONDOWN);
          sim::win::mouseButton(WM_LBUTTONUP);
-       },
-       {{hide, 0, 500, false}, {hide, 0, 500, false}}},
-      {"stop",
-       [](Editor& e) { e.stop(); },
-       {{hide, 0, 500, false}, {WM_DESTROY, 0, 0, false}, {WM_NCDESTROY, 0, 0, false}}},
+       }},
+      {"stop", [](Editor& e) { e.stop(); }},
   };
-  bool first = true;
-  for (const Step& step : steps) {
-    if (!first) {
+  REQUIRE(std::size(steps) == sx::steps().size());
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    if (i > 0) {
       sim::win::clearDeliveries();
-      step.act(editor);
+      steps[i].act(editor);
     }
-    first = false;
-    std::vector<Seen> seen;
+    std::vector<sx::SessionMessage> seen;
+    std::string got;
     for (const auto& d : sim::win::deliveries()) {
       if (d.hwnd != tip) continue;
-      // Creation messages carry pointers: only their order is compared.
-      bool pointer = d.message == WM_NCCREATE || d.message == WM_CREATE || d.message == WM_NCCALCSIZE ||
-                     d.message == WM_SETFONT;
-      seen.push_back(Seen{d.message, pointer ? 0 : d.wParam, pointer ? 0 : d.lParam, d.posted});
+      bool order = sx::orderOnly(d.message);
+      seen.push_back({d.message == hide ? sx::kHide : d.message, order ? 0 : d.wParam, order ? 0 : d.lParam, d.posted});
+      got += " " + std::to_string(d.message) + "/" + std::to_string(d.wParam) + "/" + std::to_string(d.lParam) +
+             (d.posted ? "p" : "s");
     }
-    std::string got;
-    for (const Seen& s : seen)
-      got += " " + std::to_string(s.message) + "/" + std::to_string(s.wParam) + "/" + std::to_string(s.lParam) +
-             (s.posted ? "p" : "s");
-    CHECK_MSG(seen == step.expected, std::string(step.name) + ":" + got);
+    CHECK_MSG(seen == sx::steps()[i], std::string(steps[i].name) + ":" + got);
   }
   sim::win::recordDeliveries(false);
 }
