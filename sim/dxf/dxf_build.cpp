@@ -31,13 +31,15 @@ using namespace sim::db;
 
 constexpr double kDegree = geom::kPi / 180.0;
 
+// A handle as the editor spells it: hexadecimal, capitals, no leading zeros.
 std::string hexHandle(uint64_t h) {
   char buf[24];
   std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(h));
   return buf;
 }
 
-bool isBlockName(const std::string& name, const char* model) { return symbolKey(name) == model; }
+// Whether a block name is that layout's (names compare ignoring case).
+bool isBlockName(const std::string& name, const char* layout) { return symbolKey(name) == layout; }
 
 // A range of header values that the editor accepts.
 struct VarRule {
@@ -48,6 +50,8 @@ const VarRule kShortVars[] = {{"$LUNITS", 1, 5},   {"$LUPREC", 0, 8},   {"$AUNIT
                               {"$AUPREC", 0, 8},   {"$INSUNITS", 0, 24}, {"$ANGDIR", 0, 1},
                               {"$PDMODE", 0, 100}, {"$DIMZIN", 0, 15},  {"$UNITMODE", 0, 1}};
 
+// Builds one drawing from one file's records, stage by stage; the first
+// fault ends it and stands in the result.
 class Builder {
  public:
   Builder(const DxfFile& file, ReadResult& result) : mFile(file), mResult(result) {
@@ -60,12 +64,15 @@ class Builder {
     };
   }
 
+  // Tables before blocks, every block made before any is filled (a block
+  // may insert one defined after it), model and paper space last.
   bool run() {
     return header() && tables() && objects() && blockDefinitions() && blockContents() && entities() &&
            deferred() && extentsFromHeader();
   }
 
  private:
+  // Records the fault; answers false so that a stage can return it.
   bool fail(int line, const std::string& message) {
     mResult.ok = false;
     mResult.line = line;
@@ -75,6 +82,7 @@ class Builder {
 
   // ---- header ----------------------------------------------------------------------
 
+  // The header's unit variables, checked against the editor's ranges.
   bool header() {
     auto it = mFile.header.find("$ACADVER");
     mResult.version = it == mFile.header.end() ? std::string() : it->second.s;
@@ -129,6 +137,7 @@ class Builder {
     return true;
   }
 
+  // An entity's shared properties, its block and its handle.
   bool properties(const Record& r, AcDbObjectId block, EntityProps& p, std::string& handle) {
     if (Fault f = entityProperties(r, p); f.any()) return fail(f.line, f.message);
     p.block = block;
@@ -137,6 +146,7 @@ class Builder {
 
   // ---- tables --------------------------------------------------------------------------
 
+  // Linetypes first: layers name them.
   bool tables() {
     const Section* s = mFile.section("TABLES");
     if (!s) return true;
@@ -146,6 +156,8 @@ class Builder {
     return true;
   }
 
+  // One record of a table; the drawing's standard records (layer 0, the
+  // three linetypes, STANDARD) take the file's values.
   bool tableRecord(const Record& r) {
     std::string name = r.text(2);
     std::string handle;
@@ -208,8 +220,6 @@ class Builder {
       if (regAppId(name).isNull() && addRegApp(name, free).isNull())
         return fail(r.line, "cannot register application '" + name + "'");
     } else if (r.type == "BLOCK_RECORD") {
-      uint64_t h = 0;
-      if (const Group* g = r.find(5); g && parseHandle(g->value, h)) mRecordNames[h] = name;
       uint64_t layout = 0;
       if (const Group* g = r.find(340); g && parseHandle(g->value, layout) && layout) mLayoutOfRecord[name] = layout;
     }
@@ -218,6 +228,8 @@ class Builder {
 
   // ---- objects -------------------------------------------------------------------------
 
+  // The layouts' names and tab order, and every object by handle (image
+  // definitions are made when an image names them).
   bool objects() {
     const Section* s = mFile.section("OBJECTS");
     if (!s) return true;
@@ -245,6 +257,8 @@ class Builder {
     return k.rfind("*PAPER_SPACE", 0) == 0 || k == "$PAPER_SPACE";
   }
 
+  // Every block of the BLOCKS section, empty; external references with
+  // their path. Layout blocks stand for paper-space layouts.
   bool blockDefinitions() {
     const Section* s = mFile.section("BLOCKS");
     if (!s) return true;
@@ -279,6 +293,7 @@ class Builder {
     return true;
   }
 
+  // The entities of every block, between its BLOCK and ENDBLK records.
   bool blockContents() {
     const Section* s = mFile.section("BLOCKS");
     if (!s) return true;
@@ -321,6 +336,7 @@ class Builder {
 
   // ---- entities --------------------------------------------------------------------------
 
+  // The ENTITIES section: model space, and paper space for group 67.
   bool entities() {
     const Section* s = mFile.section("ENTITIES");
     if (s && !addEntities(s->records, 0, s->records.size(), AcDbObjectId(), true)) return false;
@@ -328,6 +344,9 @@ class Builder {
     return true;
   }
 
+  // The entities of records [begin, end) into a block (at the top level
+  // into model or paper space); a POLYLINE takes its VERTEX records, an
+  // INSERT its ATTRIB records, up to their SEQEND.
   bool addEntities(const std::vector<Record>& recs, size_t begin, size_t end, AcDbObjectId block, bool topLevel) {
     for (size_t i = begin; i < end; ++i) {
       const Record& r = recs[i];
@@ -345,6 +364,7 @@ class Builder {
     return true;
   }
 
+  // One entity with its properties; XLINE and RAY wait for the extents.
   bool entity(const Record& r, const std::vector<const Record*>& children, AcDbObjectId block) {
     EntityProps props;
     std::string handle;
@@ -362,6 +382,8 @@ class Builder {
     return entered(r, id, props.block, handle);
   }
 
+  // Notes a made entity in the result: its handle, its place in model
+  // space's list, and a viewport in its layout's.
   bool entered(const Record& r, AcDbObjectId id, AcDbObjectId block, const std::string& handle,
                size_t slot = size_t(-1)) {
     std::string h = handle.empty() ? hexHandle(sim::db::handleOf(id)) : handle;
@@ -403,6 +425,7 @@ class Builder {
     return true;
   }
 
+  // Gives an object every application's extended data.
   static Fault attachXData(AcDbObjectId id, const XData& x) {
     for (const auto& app : x.apps)
       if (!setXData(id, app.first, app.second)) return Fault{0, "cannot attach the extended data of " + app.first};
@@ -556,7 +579,6 @@ class Builder {
 
   const DxfFile& mFile;
   ReadResult& mResult;
-  std::map<uint64_t, std::string> mRecordNames;
   std::map<std::string, uint64_t> mLayoutOfRecord;                 // block record name -> layout handle
   std::map<uint64_t, std::pair<long, std::string>> mLayoutNames;   // layout handle -> tab order, name
   std::map<uint64_t, const Record*> mObjects;

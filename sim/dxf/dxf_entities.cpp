@@ -26,6 +26,7 @@ constexpr double kDegree = geom::kPi / 180.0;
 
 Fault bad(int line, const std::string& message) { return Fault{line, message}; }
 
+// A point of the coordinate system of the normal in world coordinates.
 AcGePoint3d toWorld(const AcGeVector3d& n, const AcGePoint3d& p) {
   if (n.x == 0 && n.y == 0 && n.z > 0) return p;
   return geom::ocsPointToWorld(n, p);
@@ -69,6 +70,7 @@ TextSpec textSpec(const Record& r, const AcGeVector3d& n) {
   return t;
 }
 
+// Text the editor can place: a height and known alignment modes.
 Fault checkText(const Record& r) {
   double h = r.real(40, 0);
   if (!(h > 0)) return bad(r.lineOf(40), "bad text height " + r.text(40, "(none)") + " of " + r.type);
@@ -78,6 +80,7 @@ Fault checkText(const Record& r) {
   return Fault{};
 }
 
+// LWPOLYLINE: its vertices with their bulges and widths, as many as it says.
 Fault lwpolyline(const Record& r, const EntityProps& props, const AcGeVector3d& n, AcDbObjectId& id) {
   LwPolylineSpec spec;
   for (const Group& g : r.groups) {
@@ -164,6 +167,8 @@ Fault polyline(const Record& r, const std::vector<const Record*>& vertices, cons
   return Fault{};
 }
 
+// SPLINE: control points with knots and weights, or fit points; knots
+// and weights that do not fit the control points are made afresh.
 Fault spline(const Record& r, const EntityProps& props, AcDbObjectId& id) {
   SplineSpec spec;
   spec.degree = int(r.integer(71, 3));
@@ -279,6 +284,7 @@ void r12View(const resbuf* acad, ViewportSpec& spec) {
   }
 }
 
+// VIEWPORT: its place on the sheet and the view it shows.
 Fault viewport(const Record& r, const EntityProps& props, const XData& xdata, AcDbObjectId& id) {
   ViewportSpec spec;
   spec.center = r.point(10);
@@ -296,6 +302,7 @@ Fault viewport(const Record& r, const EntityProps& props, const XData& xdata, Ac
   return Fault{};
 }
 
+// IMAGE: placed by its pixel vectors, with its definition and clipping.
 Fault image(const Record& r, const EntityProps& props, EntityContext& ctx, AcDbObjectId& id) {
   RasterImageSpec spec;
   if (const Group* g = r.find(340)) spec.definition = ctx.imageDef(std::string(g->value));

@@ -30,6 +30,7 @@ std::string ReadResult::describeFault(const std::string& path) const {
 
 namespace {
 
+// The blocks dimensions are drawn with, by dimension.
 std::unordered_map<intptr_t, AcDbObjectId>& drawingBlocks() {
   static auto& m = *new std::unordered_map<intptr_t, AcDbObjectId>();  // outlives static destruction
   return m;
@@ -37,6 +38,7 @@ std::unordered_map<intptr_t, AcDbObjectId>& drawingBlocks() {
 
 [[maybe_unused]] const bool registered = (sim::onReset([] { drawingBlocks().clear(); }), true);
 
+// A result that refuses the file for a fault on a line.
 ReadResult refused(int line, const std::string& message) {
   ReadResult r;
   r.line = line;
@@ -66,6 +68,7 @@ ReadResult readText(const std::string& path, const std::string& text) {
   return result;
 }
 
+// The whole file; a fault at line 0 when it cannot be read.
 std::string fileText(const std::string& path, Fault& fault) {
   std::string text;
   std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -25,11 +25,13 @@ constexpr int kArcSteps = 32;
 
 using Path = GenericShape::Path;
 
+// A point of the coordinate system of the normal in world coordinates.
 AcGePoint3d toWorld(const AcGeVector3d& n, const AcGePoint3d& p) {
   if (n.x == 0 && n.y == 0 && n.z > 0) return p;
   return geom::ocsPointToWorld(n, p);
 }
 
+// The extrusion direction; a zero one stands for world Z here.
 AcGeVector3d normalOf(const Record& r) {
   AcGeVector3d n = r.vector(210, AcGeVector3d::kZAxis);
   return n.length() < 1e-12 ? AcGeVector3d::kZAxis : n.normal();
@@ -74,6 +76,7 @@ Path planarPath(const std::vector<AcGePoint2d>& pts, const std::vector<double>& 
   return path;
 }
 
+// An arc of c + u cos t + v sin t from t0 to t1, in short chords.
 Path conicPath(const AcGePoint3d& c, const AcGeVector3d& u, const AcGeVector3d& v, double t0, double t1) {
   Path path;
   while (t1 <= t0) t1 += geom::kTwoPi;
@@ -85,6 +88,7 @@ Path conicPath(const AcGePoint3d& c, const AcGeVector3d& u, const AcGeVector3d& 
   return path;
 }
 
+// A closed chain through the points.
 Path closedPolygon(std::vector<AcGePoint3d> pts) {
   Path path;
   path.points = std::move(pts);
@@ -99,6 +103,7 @@ std::vector<AcGePoint3d> box(const AcGePoint3d& corner, const AcGeVector3d& dir,
   return {corner, corner + dir * w, corner + dir * w + up * h, corner + up * h};
 }
 
+// About how wide a text is: its characters at six tenths of its height.
 double textWidth(const std::string& text, double height, double widthFactor) {
   return std::max<size_t>(text.size(), 1) * height * 0.6 * (widthFactor > 0 ? widthFactor : 1);
 }
@@ -170,6 +175,7 @@ std::vector<std::string> mtextLines(const Record& r) {
   return lines;
 }
 
+// MTEXT: the box of its lines, placed by its attachment point.
 void mtextShape(const Record& r, GenericShape& out) {
   AcGeVector3d n = normalOf(r);
   double height = r.real(40, 2.5);
@@ -253,6 +259,7 @@ void polylineShape(const Record& r, const std::vector<const Record*>& vertices, 
   out.paths.push_back(planarPath(pts, bulges, closed, r.point(10).z, normalOf(r)));
 }
 
+// ELLIPSE: the arc between its parameters.
 void ellipseShape(const Record& r, GenericShape& out) {
   AcGeVector3d n = normalOf(r);
   AcGeVector3d major = r.vector(11, AcGeVector3d::kXAxis);
@@ -263,6 +270,7 @@ void ellipseShape(const Record& r, GenericShape& out) {
   out.paths.push_back(conicPath(r.point(10), major, minor, t0, t1));
 }
 
+// SPLINE: the chain of its control points (or fit points).
 void splineShape(const Record& r, GenericShape& out) {
   Path path;
   path.points = pointsOf(r, 10);
@@ -363,6 +371,7 @@ void frameShape(const Record& r, GenericShape& out) {
   out.paths.push_back(closedPolygon({p, p + u * nu, p + u * nu + v * nv, p + v * nv}));
 }
 
+// VIEWPORT: its border on the sheet.
 void viewportShape(const Record& r, GenericShape& out) {
   AcGePoint3d c = r.point(10);
   double w = r.real(40, 0) / 2, h = r.real(41, 0) / 2;
@@ -399,6 +408,7 @@ AcGeMatrix3d insertMatrix(const Record& r, const AcGePoint3d& base) {
   return m;
 }
 
+// The contents of the block the record names (group 2), placed by `m`.
 bool placedBlock(const Record& r, const ShapeContext& ctx, const AcGeMatrix3d& m, GenericShape& out) {
   if (!ctx.blockShape) return false;
   const GenericShape* s = ctx.blockShape(r.text(2));

@@ -28,6 +28,7 @@ constexpr UINT_PTR kHoverTimer = 1141;
 // At most this many candidate points are tried for one entity.
 constexpr size_t kMaxCandidates = 600;
 
+// The drawing window's client area.
 RECT drawingClient() {
   RECT r{0, 0, 0, 0};
   GetClientRect(sim::editor::drawingWindow(), &r);
@@ -148,6 +149,7 @@ std::vector<AcGePoint3d> thinned(const std::vector<AcGePoint3d>& pts, size_t cap
   return out;
 }
 
+// The shortest text that reads back as the same double.
 std::string number(double v) {
   if (!std::isfinite(v)) return "null";
   if (v == 0) return "0";
@@ -156,6 +158,7 @@ std::string number(double v) {
   return std::string(buf, r.ptr);
 }
 
+// A bar redrawn in place on the terminal.
 void progressBar(std::ostream& os, size_t done, size_t total) {
   const int width = 40;
   int filled = total ? int(done * width / total) : width;

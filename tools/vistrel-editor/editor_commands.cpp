@@ -15,6 +15,7 @@ const char kGroup[] = "ACAD";
 
 Session* current = nullptr;
 
+// The editor's command stack.
 AcEdCommandStack* commandStack() {
   AcRxDictionary* registry = acrxSysRegistry();
   AcRxObject* object = registry ? registry->at(ACRX_COMMAND_DOCK) : nullptr;

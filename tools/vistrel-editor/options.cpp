@@ -27,6 +27,7 @@ std::string defaultModulePath(const char* argv0) {
   return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Vistrel.arx";
 }
 
+// "WIDTHxHEIGHT", each 64 to 8192 pixels.
 bool parseSize(const std::string& text, int& w, int& h) {
   size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;

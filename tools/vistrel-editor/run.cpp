@@ -82,7 +82,7 @@ int runEditor(const EditorOptions& options) {
   removeEditorCommands();
   Failure closed = session.close();
   writer.flushAll();
-  if (!sim::editor::transcript().empty()) std::cout << "\n";
+  writer.endLine();
   if (ran.any()) return fail(ran);
   if (pictured.any()) return fail(pictured);
   if (closed.any()) return fail(closed);
@@ -95,8 +95,10 @@ int runDescribeAll(const EditorOptions& options) {
   if (Failure f = session.open(options.session); f.any()) return fail(f);
   DescribeAllReport report = describeAll(session, std::cout, options.json, stderrIsTerminal() ? &std::cerr : nullptr);
   if (Failure f = session.close(); f.any()) return fail(f);
-  std::fprintf(stderr, "describe-all: %zu entities, %zu tips, %zu of the entity itself, %zu picked alone; %.2f s (%.0f entities/s)\n",
-               report.entities, report.tips, report.selfTips, report.isolated, report.seconds,
+  std::fprintf(stderr,
+               "describe-all: %zu entities, %zu tips, %zu of the entity itself, %zu picked alone; "
+               "read in %.3f s, described in %.2f s (%.0f entities/s)\n",
+               report.entities, report.tips, report.selfTips, report.isolated, session.readSeconds(), report.seconds,
                report.seconds > 0 ? report.entities / report.seconds : 0.0);
   return 0;
 #else

@@ -78,7 +78,10 @@ bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
     if (mFailure.any()) return false;
     mWriter.flushLines();
     std::string raw;
-    if (!mReader.next(prompt, raw)) return false;
+    if (!mReader.next(prompt, raw)) {
+      if (mReader.echoes()) mWriter.closeShownLine();
+      return false;
+    }
     size_t first = raw.find_first_not_of(" \t");
     if (first != std::string::npos && raw[first] == '#') continue;
     if (first != std::string::npos && raw[first] == '@') {
@@ -106,12 +109,19 @@ std::string ScriptRunner::directive(const std::string& text, bool& escape) {
   std::string rest = space == std::string::npos ? std::string() : text.substr(space + 1);
   std::vector<std::string> args = words(rest);
   if (name == "@move" || name == "@move-pixel") {
-    double x, y;
+    double x = 0, y = 0;
     if (!pair(rest, x, y)) return name + " needs X,Y";
     if (name == "@move") {
+      // The pixel of a world point, as the view maps it; far outside the
+      // window it is no place the mouse can reach.
+      double s = sim::editor::worldPerPixel();
+      AcGePoint3d c = sim::editor::viewCenter();
+      if (s <= 0 || std::fabs((x - c.x) / s) > 1e5 || std::fabs((y - c.y) / s) > 1e5)
+        return "@move: " + rest + " is too far outside the drawing window";
       POINT p = sim::editor::pixelOfWorld(x, y);
       moveToPixel(p.x, p.y);
     } else {
+      if (std::fabs(x) > 1e5 || std::fabs(y) > 1e5) return "@move-pixel: " + rest + " is too far outside the drawing window";
       moveToPixel(std::lround(x), std::lround(y));
     }
   } else if (name == "@rest") {

@@ -2,6 +2,7 @@
 #include "tools/vistrel-editor/session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "sim/db/database.h"
@@ -59,7 +60,9 @@ Failure Session::open(const SessionOptions& options) {
   if (!sim::editor::loadStorage(options.storage, &error)) return Failure{2, error};
   if (!options.drawing.empty()) {
 #if VISTREL_WITH_DXF
+    auto start = std::chrono::steady_clock::now();
     mDrawing = sim::dxf::readDxfFile(options.drawing);
+    mReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!mDrawing.ok) return Failure{2, mDrawing.describeFault(options.drawing)};
 #else
     return Failure{2, "this build reads no DXF drawings"};

@@ -56,6 +56,8 @@ class Session {
   const sim::dxf::ReadResult& drawing() const { return mDrawing; }
 #endif
   const SessionOptions& options() const { return mOptions; }
+  // How long reading the drawing took.
+  double readSeconds() const { return mReadSeconds; }
   sim::editor::ArxModule* module() { return mModule.get(); }
 
  private:
@@ -63,6 +65,7 @@ class Session {
   std::unique_ptr<sim::editor::ArxModule> mModule;
   bool mStarted = false;
   bool mDrawingLoaded = false;
+  double mReadSeconds = 0;
   std::function<void(bool, const TipView&)> mObserver;
 #if VISTREL_WITH_DXF
   sim::dxf::ReadResult mDrawing;

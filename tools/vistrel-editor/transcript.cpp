@@ -33,6 +33,8 @@ std::vector<std::string> tipLines(const std::string& text) {
 }
 
 void TranscriptWriter::write(const std::string& text) {
+  if (text.empty()) return;
+  mAtLineStart = text.back() == '\n';
   mOut << sim::editor::cp1252ToUtf8(text);
   mOut.flush();
 }
@@ -60,6 +62,16 @@ void TranscriptWriter::flushAll() {
     write(t.substr(mDone));
     mDone = t.size();
   }
+}
+
+void TranscriptWriter::endLine() {
+  if (!mAtLineStart) write("\n");
+}
+
+void TranscriptWriter::closeShownLine() {
+  flushLines();
+  mDone = sim::editor::transcript().size();
+  write("\n");
 }
 
 void TranscriptWriter::tipShown(const TipView& tip) {

@@ -30,6 +30,8 @@ class TranscriptWriter {
   void flushLines();
   // Writes everything, the open line too.
   void flushAll();
+  // Ends the output with a line feed when it does not end with one.
+  void endLine();
   // A tip was shown or hidden: written before the open line, so that a
   // prompt stays with its answer.
   void tipShown(const TipView& tip);
@@ -37,12 +39,16 @@ class TranscriptWriter {
   // With line editing the terminal shows the prompt and the typed answer
   // itself: the transcript line that completes them is left out.
   void skipEchoedLine() { mSkipEcho = true; }
+  // The terminal showed the open line (a prompt) and the end of input
+  // there: the line is closed and not written again.
+  void closeShownLine();
 
  private:
   void write(const std::string& text);
   std::ostream& mOut;
   size_t mDone = 0;  // transcript characters written (or skipped)
   bool mSkipEcho = false;
+  bool mAtLineStart = true;
 };
 
 }  // namespace vistrel
