@@ -1,14 +1,23 @@
-// Fuzz target: arbitrary bytes as a DXF file must be accepted or refused
-// with a line number, never crash the reader.
+// Fuzz target: arbitrary bytes as a DXF file go through the whole reader
+// (the structural scan, the guard, dxflib and the drawing built from the
+// records) into a fresh drawing; each is read or refused with a reason,
+// and the reader never crashes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "sim/dxf/dxf_reader.h"
 #include "sim/dxf/dxf_scan.h"
+#include "sim/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  sim::dxf::ScanResult r = sim::dxf::scanDxf(text);
+  sim::dxf::ScanResult scan = sim::dxf::scanDxf(text);
+  if (!scan.ok && scan.message.empty()) __builtin_trap();
+  sim::reset();
+  sim::dxf::ReadResult r = sim::dxf::readDxfText(text);
   if (!r.ok && r.message.empty()) __builtin_trap();
+  if (r.ok && !scan.ok) __builtin_trap();  // nothing the scan refuses is read
+  sim::reset();
   return 0;
 }

@@ -70,6 +70,9 @@ struct Drawing {
   long generation = 1;
   SpatialIndex index;
   Extents extents;
+  AcDbObjectId layout;  // the layout paper-space picks see; null: paper space
+  bool deferIndex = false;
+  std::vector<std::pair<uint32_t, Box2>> pending;  // entries waiting while indexing is deferred
 };
 
 Drawing& dwg() {
@@ -113,7 +116,14 @@ void indexEntity(EntityCore& e, bool enter) {
   if (e.mOwner != modelSpace()) return;
   Box2 box;
   if (enter) {
-    if (boxOf(e, box)) dwg().index.insert(indexOf(e.mId), box);
+    if (!boxOf(e, box)) return;
+    if (dwg().deferIndex)
+      dwg().pending.emplace_back(indexOf(e.mId), box);
+    else
+      dwg().index.insert(indexOf(e.mId), box);
+  } else if (dwg().deferIndex) {
+    auto& p = dwg().pending;
+    p.erase(std::remove_if(p.begin(), p.end(), [&](const auto& x) { return x.first == indexOf(e.mId); }), p.end());
   } else if (!boxOf(e, box) || !dwg().index.remove(indexOf(e.mId), box)) {
     dwg().index.removeAnywhere(indexOf(e.mId));
   }
@@ -138,6 +148,10 @@ void resetDrawing() {
   ++d.generation;
   d.index.clear();
   d.extents = Extents();
+  d.layout = AcDbObjectId();
+  d.deferIndex = false;
+  d.pending.clear();
+  d.pending.shrink_to_fit();
   makeStandardRecords();
 }
 
@@ -412,13 +426,43 @@ AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* 
   // With TILEMODE 0 the editor shows the sheet: picks see paper space,
   // which holds few entities and is not indexed.
   if (sim::editor::varShort("TILEMODE", 1) == 0) {
-    for (AcDbObjectId id : blockEntities(paperSpace())) consider(uint32_t(id.asOldId()));
+    for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
   } else {
     dwg().index.query(box, consider);
   }
   if (path) *path = best.isNull() ? std::vector<AcDbObjectId>() : (nested ? bestPath : std::vector<AcDbObjectId>{best});
   return best;
 }
+
+std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
+  std::vector<AcDbObjectId> out;
+  auto consider = [&](uint32_t index) {
+    AcDbObjectId id;
+    id.setFromOldId(index);
+    EntityCore* e = findEntity(id);
+    double d = 0;
+    if (e && isDrawn(*e) && e->pick(q, nullptr, d)) out.push_back(id);
+  };
+  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+    for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
+  } else {
+    dwg().index.query(Box2{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half}, consider);
+  }
+  return out;
+}
+
+void setCurrentLayout(AcDbObjectId block) { dwg().layout = block; }
+
+void deferIndexing(bool defer) {
+  Drawing& d = dwg();
+  d.deferIndex = defer;
+  if (defer || d.pending.empty()) return;
+  d.index.insertMany(d.pending);
+  d.pending.clear();
+  d.pending.shrink_to_fit();
+}
+
+AcDbObjectId currentLayout() { return dwg().layout.isNull() ? paperSpace() : dwg().layout; }
 
 size_t indexedCount() { return dwg().index.size(); }
 

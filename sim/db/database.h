@@ -210,6 +210,16 @@ HOSTAPI void recomputeExtents();
 // null when none. With `nested`, `path` gets the references passed through
 // and the innermost entity (see EntityCore::pickNested).
 HOSTAPI AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* path);
+// While a drawing is read, entities of model space join the spatial index
+// all at once at the end: deferIndexing(true) before, (false) after.
+HOSTAPI void deferIndexing(bool defer);
+// Every drawn entity the pick square meets (not only the nearest), of model
+// space or, with TILEMODE 0, of the current layout; in no particular order.
+HOSTAPI std::vector<AcDbObjectId> entitiesAt(const PickQuery& q);
+// The layout block that paper-space picks see while TILEMODE is 0: paper
+// space unless the editor shows another layout.
+HOSTAPI void setCurrentLayout(AcDbObjectId block);
+HOSTAPI AcDbObjectId currentLayout();
 // Whether the editor draws an entity: visible, live, on a layer that is on
 // and thawed. Picks pass over the others, inside blocks too.
 HOSTAPI bool entityIsDrawn(const EntityCore& e);

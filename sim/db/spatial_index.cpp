@@ -29,6 +29,17 @@ SpatialIndex::~SpatialIndex() = default;
 
 void SpatialIndex::insert(uint32_t id, const Box2& box) { mTree->tree.insert(Entry(toBox(box), id)); }
 
+void SpatialIndex::insertMany(const std::vector<std::pair<uint32_t, Box2>>& entries) {
+  std::vector<Entry> all;
+  all.reserve(entries.size() + mTree->tree.size());
+  for (const auto& e : entries) all.emplace_back(toBox(e.second), e.first);
+  if (mTree->tree.empty()) {
+    mTree->tree = bgi::rtree<Entry, bgi::quadratic<16>>(all);  // the packing constructor
+    return;
+  }
+  mTree->tree.insert(all.begin(), all.end());
+}
+
 bool SpatialIndex::remove(uint32_t id, const Box2& box) { return mTree->tree.remove(Entry(toBox(box), id)) == 1; }
 
 bool SpatialIndex::removeAnywhere(uint32_t id) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace sim::db {
 
@@ -19,6 +21,9 @@ class SpatialIndex {
   SpatialIndex();
   ~SpatialIndex();
   void insert(uint32_t id, const Box2& box);
+  // Inserts many at once; into an empty index they are packed, which is
+  // much faster than one at a time.
+  void insertMany(const std::vector<std::pair<uint32_t, Box2>>& entries);
   // False when no entry with that id and box is there.
   bool remove(uint32_t id, const Box2& box);
   // Removes the entry of an id whatever its box (a slow search).

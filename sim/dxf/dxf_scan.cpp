@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 namespace sim::dxf {
 
@@ -29,32 +30,66 @@ ValueKind valueKindOf(int code) {
 
 namespace {
 
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return std::string();
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
+// A line of the text without its line feed, or a part of one.
+struct View {
+  const char* b;
+  const char* e;
+  bool empty() const { return b == e; }
+  std::string str(size_t max = std::string::npos) const { return std::string(b, std::min(size_t(e - b), max)); }
+  bool is(const char* word) const { return size_t(e - b) == std::strlen(word) && std::memcmp(b, word, size_t(e - b)) == 0; }
+};
+
+View trimmed(View v) {
+  while (v.b < v.e && (*v.b == ' ' || *v.b == '\t' || *v.b == '\r')) ++v.b;
+  while (v.e > v.b && (v.e[-1] == ' ' || v.e[-1] == '\t' || v.e[-1] == '\r')) --v.e;
+  return v;
 }
 
-// 64 bits on every platform: long is 32 bits on Windows.
-bool parseLong(const std::string& s, long long& out) {
-  if (s.empty()) return false;
+// The numbers of a view, parsed as strtoll and strtod parse a whole text.
+// Short values go through a buffer on the stack.
+template <class F>
+bool parseWhole(View v, F parse) {
+  if (v.empty()) return false;
+  size_t n = size_t(v.e - v.b);
+  char buf[64];
+  std::string big;
+  const char* text = buf;
+  if (n < sizeof buf) {
+    std::memcpy(buf, v.b, n);
+    buf[n] = 0;
+  } else {
+    big.assign(v.b, n);
+    text = big.c_str();
+  }
   errno = 0;
   char* end = nullptr;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || *end != 0) return false;
-  out = v;
-  return true;
+  bool ok = parse(text, &end);
+  return ok && *end == 0;
 }
 
-bool parseReal(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (errno == ERANGE || *end != 0 || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+// 64 bits on every platform: long is 32 bits on Windows. Plain numbers,
+// nearly all of a drawing's, take the fast road of from_chars; the rest
+// are read as strtoll and strtod read them.
+bool parseLong(View v, long long& out) {
+  if (!v.empty() && v.b[0] != '+') {
+    auto r = std::from_chars(v.b, v.e, out);
+    if (r.ec == std::errc() && r.ptr == v.e) return true;
+  }
+  return parseWhole(v, [&](const char* t, char** end) {
+    out = std::strtoll(t, end, 10);
+    return errno == 0;
+  });
+}
+
+bool parseReal(View v, double& out) {
+  if (!v.empty() && v.b[0] != '+') {
+    auto r = std::from_chars(v.b, v.e, out);
+    if (r.ec == std::errc() && r.ptr == v.e && std::isfinite(out)) return true;
+  }
+  return parseWhole(v, [&](const char* t, char** end) {
+    out = std::strtod(t, end);
+    return errno != ERANGE && std::isfinite(out);
+  });
 }
 
 ScanResult fail(int line, const std::string& message) {
@@ -77,35 +112,44 @@ ScanResult scanDxf(const std::string& text) {
       if (text[i] == '\n') ++line;
     return fail(line, "not a text file (a NUL byte)");
   }
-  std::istringstream in(text);
-  std::string codeLine, valueLine;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // The next line as getline gives it: without its line feed; false at the end.
+  auto nextLine = [&](View& line) {
+    if (p >= end) return false;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    line = View{p, nl ? nl : end};
+    p = nl ? nl + 1 : end;
+    return true;
+  };
+  View codeLine{p, p}, valueLine{p, p};
   int lineNo = 0;
   ScanResult r;
   int depth = 0;  // inside a SECTION
   bool sawEof = false, sawSection = false, wantVersion = false;
-  while (std::getline(in, codeLine)) {
+  while (nextLine(codeLine)) {
     ++lineNo;
-    std::string codeText = trimmed(codeLine);
-    if (codeText.empty() && in.peek() == EOF) break;  // a trailing blank line after EOF
+    View codeText = trimmed(codeLine);
+    if (codeText.empty() && p >= end) break;  // a trailing blank line after EOF
     if (sawEof) {
       if (codeText.empty()) continue;
       return fail(lineNo, "data after EOF");
     }
     long long code;
     if (!parseLong(codeText, code) || code < 0 || code > 1071)
-      return fail(lineNo, sawSection ? "expected a group code, found '" + codeText.substr(0, 40) + "'"
-                                     : "not a DXF file (expected a group code, found '" + codeText.substr(0, 40) + "')");
-    if (!std::getline(in, valueLine)) return fail(lineNo, "truncated: group code " + std::to_string(code) + " has no value");
+      return fail(lineNo, sawSection ? "expected a group code, found '" + codeText.str(40) + "'"
+                                     : "not a DXF file (expected a group code, found '" + codeText.str(40) + "')");
+    if (!nextLine(valueLine)) return fail(lineNo, "truncated: group code " + std::to_string(code) + " has no value");
     ++lineNo;
     ++r.pairs;
-    std::string value = valueLine;
-    if (!value.empty() && value.back() == '\r') value.pop_back();
-    std::string v = trimmed(value);
+    View value = valueLine;
+    if (!value.empty() && value.e[-1] == '\r') --value.e;
+    View v = trimmed(value);
     switch (valueKindOf(int(code))) {
       case ValueKind::Real: {
         double d;
         if (!parseReal(v, d))
-          return fail(lineNo, "bad value '" + v.substr(0, 40) + "' for group code " + std::to_string(code) +
+          return fail(lineNo, "bad value '" + v.str(40) + "' for group code " + std::to_string(code) +
                                   " (a number was expected)");
         break;
       }
@@ -122,35 +166,35 @@ ScanResult scanDxf(const std::string& text) {
           n = (long long)(d);
         }
         if (!okInt)
-          return fail(lineNo, "bad value '" + v.substr(0, 40) + "' for group code " + std::to_string(code) +
+          return fail(lineNo, "bad value '" + v.str(40) + "' for group code " + std::to_string(code) +
                                   " (an integer was expected)");
         ValueKind k = valueKindOf(int(code));
         if (k == ValueKind::Int16 && (n < -32768 || n > 65535))
-          return fail(lineNo, "value " + v + " out of range for group code " + std::to_string(code));
+          return fail(lineNo, "value " + v.str() + " out of range for group code " + std::to_string(code));
         if (k == ValueKind::Int32 && (n < -2147483648LL || n > 4294967295LL))
-          return fail(lineNo, "value " + v + " out of range for group code " + std::to_string(code));
+          return fail(lineNo, "value " + v.str() + " out of range for group code " + std::to_string(code));
         break;
       }
       default: break;
     }
     if (wantVersion && code == 1) {
-      r.version = v;
+      r.version = v.str();
       wantVersion = false;
     }
-    if (code == 9) wantVersion = v == "$ACADVER";
+    if (code == 9) wantVersion = v.is("$ACADVER");
     if (code == 0) {
-      if (v == "SECTION") {
+      if (v.is("SECTION")) {
         if (depth > 0) return fail(lineNo, "SECTION inside a section (ENDSEC missing)");
         depth = 1;
         sawSection = true;
-      } else if (v == "ENDSEC") {
+      } else if (v.is("ENDSEC")) {
         if (depth == 0) return fail(lineNo, "ENDSEC without SECTION");
         depth = 0;
-      } else if (v == "EOF") {
+      } else if (v.is("EOF")) {
         if (depth > 0) return fail(lineNo, "EOF inside a section (ENDSEC missing)");
         sawEof = true;
       } else if (depth == 0) {
-        return fail(lineNo, "'" + v.substr(0, 40) + "' outside any section");
+        return fail(lineNo, "'" + v.str(40) + "' outside any section");
       }
     }
   }
@@ -161,11 +205,14 @@ ScanResult scanDxf(const std::string& text) {
 }
 
 ScanResult scanDxfFile(const std::string& path, std::string* contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(0, std::string("cannot open: ") + std::strerror(errno));
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return fail(0, std::string("cannot open: ") + std::strerror(errno));
+  std::string text;
+  char buf[1 << 16];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return fail(0, "cannot read the file");
   ScanResult r = scanDxf(text);
   if (contents) *contents = std::move(text);
   return r;

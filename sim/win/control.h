@@ -3,6 +3,7 @@
 // press keys, let time pass), and inspection of the window state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct Delivery {
   bool posted;
 };
 HOSTAPI void recordDeliveries(bool on);
+// Called after a window is shown or hidden (ShowWindow, SetWindowPos), for
+// the editor's transcript of tips; a reset removes it.
+HOSTAPI void setVisibilityObserver(std::function<void(HWND hwnd, bool visible)> observer);
 HOSTAPI const std::vector<Delivery>& deliveries();
 HOSTAPI void clearDeliveries();
 

@@ -108,6 +108,7 @@ struct State {
   bool record = false;
   std::vector<Delivery> deliveries;
   DWORD lastError = 0;
+  std::function<void(HWND, bool)> visibilityObserver;
 };
 
 State& st() {
@@ -385,6 +386,10 @@ BOOL applyWindowPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT fl
   }
   if (geometry && !(flags & SWP_NOREDRAW) && w->visible) invalidate(w, true);
   deliver(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos), false);
+  if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && st().visibilityObserver) {
+    auto observer = st().visibilityObserver;  // it may replace itself
+    observer(h, (flags & SWP_SHOWWINDOW) != 0);
+  }
   return TRUE;
 }
 
@@ -742,6 +747,7 @@ void setThreadUILanguage(LANGID lang) { st().uiLanguage = lang; }
 LANGID threadUILanguage() { return st().uiLanguage; }
 
 void recordDeliveries(bool on) { st().record = on; }
+void setVisibilityObserver(std::function<void(HWND, bool)> observer) { st().visibilityObserver = std::move(observer); }
 const std::vector<Delivery>& deliveries() { return st().deliveries; }
 void clearDeliveries() { st().deliveries.clear(); }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct RealState {
   HHOOK getHook = nullptr;
   UINT awaited = 0;  // the input message that real input is waiting for
   bool arrived = false;
+  std::function<void(HWND, bool)> visibilityObserver;
 };
 
 RealState& rs() {
@@ -52,6 +54,15 @@ LRESULT CALLBACK callWndHook(int code, WPARAM wParam, LPARAM lParam) {
     const CWPSTRUCT* c = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (rs().record) rs().deliveries.push_back(Delivery{c->hwnd, c->message, c->wParam, c->lParam, false});
     noteSentMessage(*c);
+    // The change is made when the window hears of it: the editor's
+    // transcript learns of a tip shown or hidden.
+    if (c->message == WM_WINDOWPOSCHANGED && c->lParam && rs().visibilityObserver) {
+      UINT flags = reinterpret_cast<const WINDOWPOS*>(c->lParam)->flags;
+      if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) {
+        auto observer = rs().visibilityObserver;
+        observer(c->hwnd, (flags & SWP_SHOWWINDOW) != 0);
+      }
+    }
   }
   return CallNextHookEx(rs().callHook, code, wParam, lParam);
 }
@@ -98,6 +109,7 @@ void resetReal() {
   s.record = false;
   s.awaited = 0;
   s.arrived = false;
+  s.visibilityObserver = nullptr;
   s.base = GetTickCount64();
   pumpMessages();
   resetDialogs();
@@ -331,6 +343,11 @@ int screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 // The real metrics are the user's settings: left as they are.
 void setSystemMetric(int, int) {}
 void setThreadUILanguage(LANGID lang) { SetThreadUILanguage(lang); }
+
+void setVisibilityObserver(std::function<void(HWND, bool)> observer) {
+  ensureObservers();
+  rs().visibilityObserver = std::move(observer);
+}
 
 void recordDeliveries(bool on) {
   ensureObservers();

@@ -1,0 +1,305 @@
+// Reading DXF drawings into the substitute drawing: every shared drawing
+// with the entities, handles, layouts and header variables its reference
+// facts list; extended data, encodings and external references; faulty
+// files refused with the line of the fault.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/acdb_entities2.h"
+#include "sim/db/database.h"
+#include "sim/db/entities2.h"
+#include "sim/db/symbols.h"
+#include "sim/dxf/dxf_reader.h"
+#include "sim/editor/editor.h"
+#include "sim/editor/sysvars.h"
+#include "sim/world.h"
+
+namespace {
+
+const std::string kShared = VISTREL_SHARED_DIR "/dxf/";
+
+// The text value of a key in one line of the reference facts; "" when the
+// key is missing or not a text.
+std::string field(const std::string& line, const std::string& key) {
+  size_t at = line.find("\"" + key + "\": \"");
+  if (at == std::string::npos) return std::string();
+  at += key.size() + 5;
+  return line.substr(at, line.find('"', at) - at);
+}
+
+// A whole number value of a key in the header line; -1 when null or missing.
+long headerNumber(const std::string& line, const std::string& key) {
+  size_t at = line.find("\"" + key + "\": ");
+  if (at == std::string::npos) return -1;
+  std::string rest = line.substr(at + key.size() + 4);
+  if (rest.compare(0, 4, "null") == 0) return -1;
+  return std::strtol(rest.c_str(), nullptr, 10);
+}
+
+struct Reference {
+  std::string header;
+  std::vector<std::pair<std::string, std::string>> model;  // (handle, type), file order
+  std::map<std::string, std::vector<std::string>> paper;    // layout -> viewport handles
+  bool handles = true;
+};
+
+// The handles (group 5 values) a drawing file spells out.
+std::set<std::string> handlesInFile(const std::string& path) {
+  std::ifstream in(path);
+  std::set<std::string> out;
+  std::string code, value;
+  while (std::getline(in, code) && std::getline(in, value)) {
+    auto trim = [](std::string s) {
+      size_t a = s.find_first_not_of(" \t\r");
+      return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+    };
+    if (trim(code) == "5") out.insert(trim(value));
+  }
+  return out;
+}
+
+Reference referenceOf(const std::string& name) {
+  Reference ref;
+  std::ifstream in(kShared + name + ".oracle.jsonl");
+  std::string line;
+  std::getline(in, ref.header);
+  ref.handles = ref.header.find("\"handles_in_file\": true") != std::string::npos;
+  while (std::getline(in, line)) {
+    std::string space = field(line, "space");
+    if (space == "model" && line.find("\"owner\"") == std::string::npos)
+      ref.model.emplace_back(field(line, "handle"), field(line, "dxftype"));
+    else if (space.rfind("paper:", 0) == 0)
+      ref.paper[space.substr(6)].push_back(field(line, "handle"));
+  }
+  return ref;
+}
+
+std::vector<std::string> sharedDrawings() {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(kShared.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 4 && n.substr(n.size() - 4) == ".dxf") names.push_back(n.substr(0, n.size() - 4));
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DxfReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { sim::reset(); }
+  void TearDown() override { sim::reset(); }
+};
+
+class SharedDrawing : public DxfReaderTest, public ::testing::WithParamInterface<std::string> {};
+
+}  // namespace
+
+TEST_P(SharedDrawing, HasTheEntitiesLayoutsAndHeaderOfItsReferenceFacts) {
+  std::string name = GetParam();
+  Reference ref = referenceOf(name);
+  sim::dxf::ReadResult r = sim::dxf::readDxfFile(kShared + name + ".dxf");
+  ASSERT_TRUE(r.ok) << r.describeFault(name);
+  // Model space in file order, each entity of its DXF class with its handle.
+  ASSERT_EQ(r.model.size(), ref.model.size());
+  std::set<std::string> inFile = ref.handles ? handlesInFile(kShared + name + ".dxf") : std::set<std::string>();
+  for (size_t i = 0; i < r.model.size(); ++i) {
+    EXPECT_EQ(r.model[i].type, ref.model[i].second) << name << " #" << i;
+    // Entities without a handle in the file get one of the drawing's own.
+    if (inFile.count(ref.model[i].first)) {
+      EXPECT_EQ(r.model[i].handle, ref.model[i].first) << name << " #" << i;
+    }
+    const sim::db::ObjectCore* o = sim::db::find(r.model[i].id);
+    ASSERT_TRUE(o) << name << " #" << i;
+    EXPECT_STREQ(o->host()->isA()->dxfName(), ref.model[i].second.c_str()) << name << " #" << i;
+    EXPECT_EQ(o->mOwner, sim::db::modelSpace());
+  }
+  // Paper space: every layout's viewports, by layout name.
+  std::map<std::string, std::vector<std::string>> paper;
+  for (const auto& layout : r.layouts)
+    for (const auto& v : layout.viewports) paper[layout.name].push_back(v.handle);
+  EXPECT_EQ(paper, ref.paper) << name;
+  // The header's unit variables, or the editor's defaults without them.
+  for (const char* var : {"LUNITS", "LUPREC", "AUNITS", "AUPREC", "INSUNITS"}) {
+    long want = headerNumber(ref.header, var);
+    if (want >= 0) {
+      EXPECT_EQ(sim::editor::varShort(var), want) << name << " " << var;
+    }
+  }
+  EXPECT_TRUE(sim::balanced()) << sim::accountReport();
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SharedDrawing, ::testing::ValuesIn(sharedDrawings()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum((unsigned char)c)) c = '_';
+                           return name;
+                         });
+
+TEST_F(DxfReaderTest, EverySharedDrawingIsThere) { EXPECT_EQ(sharedDrawings().size(), 18u); }
+
+TEST_F(DxfReaderTest, ExtendedDataCarriesHyperlinksAndDimensionOverrides) {
+  sim::dxf::ReadResult r = sim::dxf::readDxfFile(kShared + "ezdxf_bin_dxf_r2000_ascii.dxf");
+  ASSERT_TRUE(r.ok) << r.message;
+  resbuf* url = sim::db::find(r.model[0].id)->host()->xData("PE_URL");
+  ASSERT_TRUE(url);
+  ASSERT_TRUE(url->rbnext);
+  EXPECT_EQ(url->rbnext->restype, 1000);
+  EXPECT_STREQ(url->rbnext->resval.rstring, "http://ezdxf.mozman.at");
+  ads_relrb(url);
+
+  sim::reset();
+  r = sim::dxf::readDxfFile(VISTREL_SOURCE_DIR "/examples/site-plan.dxf");
+  ASSERT_TRUE(r.ok) << r.message;
+  AcDbObjectId dim;
+  for (const auto& e : r.model)
+    if (e.type == "DIMENSION") dim = e.id;
+  resbuf* acad = sim::db::find(dim)->host()->xData("ACAD");
+  ASSERT_TRUE(acad);
+  ASSERT_TRUE(acad->rbnext);
+  EXPECT_STREQ(acad->rbnext->resval.rstring, "DSTYLE");
+  ASSERT_TRUE(acad->rbnext->rbnext);
+  EXPECT_EQ(acad->rbnext->rbnext->restype, 1002);
+  ASSERT_TRUE(acad->rbnext->rbnext->rbnext);
+  EXPECT_EQ(acad->rbnext->rbnext->rbnext->restype, 1070);
+  EXPECT_EQ(acad->rbnext->rbnext->rbnext->resval.rint, 140);  // DIMTXT
+  ads_relrb(acad);
+  EXPECT_TRUE(sim::balanced()) << sim::accountReport();
+}
+
+TEST_F(DxfReaderTest, ExternalReferencesKeepTheirPathAndShowIt) {
+  sim::dxf::ReadResult r = sim::dxf::readDxfFile(VISTREL_SOURCE_DIR "/examples/site-plan.dxf");
+  ASSERT_TRUE(r.ok) << r.message;
+  auto* xref = sim::db::findAs<sim::db::BlockRecord>(sim::db::blockId("LOT-11"));
+  ASSERT_TRUE(xref);
+  EXPECT_TRUE(xref->mXref);
+  EXPECT_FALSE(xref->mOverlay);
+  EXPECT_EQ(xref->mPathName, "survey/lot-11.dwg");
+  // Its drawing is not at hand: the path stands in its place, so that the
+  // reference can be seen and picked.
+  std::vector<AcDbObjectId> shown = sim::db::blockEntities(xref->mId);
+  ASSERT_EQ(shown.size(), 1u);
+  auto* text = dynamic_cast<AcDbText*>(sim::db::find(shown[0])->host());
+  ASSERT_TRUE(text);
+  char* s = text->textString();
+  EXPECT_STREQ(s, "survey/lot-11.dwg");
+  acutDelString(s);
+}
+
+namespace {
+
+// A minimal drawing around entity groups, and around header variables.
+std::string drawing(const std::string& entities, const std::string& header = "$ACADVER\n1\nAC1015\n") {
+  return "0\nSECTION\n2\nHEADER\n9\n" + header + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+         "0\nENDSEC\n0\nEOF\n";
+}
+
+// The line on which `marker` begins a line of `text`; -1 when it does not.
+int lineOf(const std::string& text, const std::string& marker) {
+  size_t at = ("\n" + text).find("\n" + marker);
+  if (at == std::string::npos) return -1;
+  return 1 + int(std::count(text.begin(), text.begin() + long(at), '\n'));
+}
+
+}  // namespace
+
+TEST_F(DxfReaderTest, TextIsReadInTheEditorsCodePage) {
+  struct Case {
+    std::string version, codepage, text, want;
+  };
+  const std::vector<Case> cases = {
+      {"AC1015", "ANSI_1252", "caf\xE9", "caf\xE9"},
+      {"AC1009", "ANSI_1250", "\xB9\xE8", "??"},  // a-ogonek and c-caron have no Windows-1252 form
+      {"AC1009", "ANSI_1250", "\xE9", "\xE9"},    // e-acute is in both
+      {"AC1021", "ANSI_1252", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},
+      {"AC1015", "ANSI_1252", "\\U+00E9t\\U+00E9 \\U+4E2D", "\xE9t\xE9 ?"},
+  };
+  for (const Case& c : cases) {
+    sim::reset();
+    std::string text = drawing("0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n" + c.text + "\n",
+                               "$ACADVER\n1\n" + c.version + "\n9\n$DWGCODEPAGE\n3\n" + c.codepage + "\n");
+    sim::dxf::ReadResult r = sim::dxf::readDxfText(text);
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+    ASSERT_EQ(r.model.size(), 1u);
+    auto* t = dynamic_cast<AcDbText*>(sim::db::find(r.model[0].id)->host());
+    ASSERT_TRUE(t);
+    char* s = t->textString();
+    EXPECT_EQ(std::string(s), c.want) << c.version << " " << c.codepage;
+    acutDelString(s);
+  }
+}
+
+TEST_F(DxfReaderTest, RefusesFaultyFilesNamingTheLine) {
+  struct Case {
+    std::string text;
+    std::string marker;  // the fault is on the line where this begins
+    std::string message;
+    int offset = 0;  // lines after the marker's
+  };
+  const std::string circle = "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n";
+  const std::vector<Case> cases = {
+      {"not a drawing\n", "not", "not a DXF file"},
+      {drawing(circle + "40\n-2.5\n"), "-2.5", "bad radius -2.5 of CIRCLE"},
+      {drawing("0\nLINE\n5\nZZ\n10\n0\n20\n0\n11\n1\n21\n1\n"), "ZZ", "bad handle 'ZZ'"},
+      {drawing("0\nLINE\n62\n300\n10\n0\n20\n0\n11\n1\n21\n1\n"), "300", "bad colour 300"},
+      {drawing(circle + "40\n1\n210\n0\n220\n0\n230\n0\n"), "0\n220", "bad extrusion direction"},
+      {drawing("0\nLWPOLYLINE\n90\n3\n10\n0\n20\n0\n10\n1\n20\n1\n"), "3\n10", "says 3 vertices but has 2"},
+      {drawing("0\nLWPOLYLINE\n90\n2\n42\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"), "1\n10", "before its first vertex"},
+      {drawing("0\nLWPOLYLINE\n90\n999999\n10\n0\n20\n0\n"), "999999", "bad count 999999"},
+      {drawing("0\nSPLINE\n71\n3\n73\n-4\n10\n0\n20\n0\n"), "-4", "bad count -4"},
+      {drawing("0\nTEXT\n10\n0\n20\n0\n40\n0\n1\nx\n"), "0\n1\nx", "bad text height 0"},
+      {drawing("0\nINSERT\n10\n0\n20\n0\n"), "INSERT", "INSERT without a block name"},
+      {drawing("0\nELLIPSE\n10\n0\n20\n0\n11\n1\n21\n0\n40\n2\n"), "2\n0\nENDSEC", "bad axis ratio 2"},
+      {drawing("0\nLINE\n1001\n\n"), "1001", "empty application name", 1},
+      {drawing("0\nLINE\n1000\nx\n"), "x\n", "before its application name"},
+      {drawing("", "$LUNITS\n70\n9\n"), "9\n0\nENDSEC", "bad value for $LUNITS"},
+      {drawing("0\nTEXT\n1\n" + std::string(1100, 'x') + "\n"), std::string(10, 'x'), "line too long"},
+      {drawing(circle + "40\n1\n").substr(0, 60), "", "truncated"},
+  };
+  for (const Case& c : cases) {
+    sim::reset();
+    sim::dxf::ReadResult r = sim::dxf::readDxfText(c.text);
+    EXPECT_FALSE(r.ok) << c.message;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << "want: " << c.message << "\ngot: " << r.message;
+    if (!c.marker.empty()) {
+      EXPECT_EQ(r.line, lineOf(c.text, c.marker) + c.offset) << c.message;
+    }
+  }
+  EXPECT_EQ(sim::dxf::readDxfFile("/nonexistent/x.dxf").line, 0);
+  sim::dxf::ReadResult fault;
+  fault.line = 12;
+  fault.message = "bad";
+  EXPECT_EQ(fault.describeFault("a.dxf"), "a.dxf:12: bad");
+}
+
+TEST_F(DxfReaderTest, ConstructionLinesRunAcrossTheDrawingsExtentsAndKeepThem) {
+  std::string text = drawing("0\nLINE\n10\n0\n20\n0\n11\n10\n21\n10\n0\nXLINE\n10\n5\n20\n5\n11\n1\n21\n0\n"
+                             "0\nRAY\n10\n5\n20\n5\n11\n0\n21\n1\n0\nLINE\n10\n0\n20\n10\n11\n10\n21\n0\n");
+  sim::dxf::ReadResult r = sim::dxf::readDxfText(text);
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_EQ(r.model.size(), 4u);
+  std::vector<std::string> types;
+  for (const auto& e : r.model) types.push_back(e.type);
+  EXPECT_EQ(types, (std::vector<std::string>{"LINE", "XLINE", "RAY", "LINE"}));  // file order kept
+  sim::db::Extents e = sim::db::drawingExtents();
+  EXPECT_NEAR(e.lo.x, 0, 1e-9);
+  EXPECT_NEAR(e.hi.x, 10, 1e-9);
+  EXPECT_NEAR(e.hi.y, 10, 1e-9);
+  // The ray starts at its base and runs up; the line through (5, 5) both ways.
+  EXPECT_EQ(sim::db::pickAt(sim::db::PickQuery{5, 9, 0.1}, false, nullptr), r.model[2].id);
+  EXPECT_EQ(sim::db::pickAt(sim::db::PickQuery{5, 1, 0.1}, false, nullptr), AcDbObjectId());
+  EXPECT_EQ(sim::db::pickAt(sim::db::PickQuery{0.3, 5, 0.1}, false, nullptr), r.model[1].id);
+}

@@ -1,0 +1,281 @@
+// vistrel-editor as a user runs it with a drawing: the tour of the bundled
+// site plan against its checked-in transcript, the script directives as
+// mouse and keyboard, faults that end the run with status 2, describe-all
+// and pictures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/editor_process.h"
+
+namespace {
+
+const std::string kSitePlan = VISTREL_SOURCE_DIR "/examples/site-plan.dxf";
+
+struct Outcome {
+  int status;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs the editor in `dir` (its working and data directory); standard
+// output and error apart.
+Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "") {
+  std::string in = dir.file("stdin.txt"), err = dir.file("stderr.txt");
+  writeWholeFile(in, input);
+  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' '" VISTREL_EDITOR_PATH "' " + args +
+                    " < '" + in + "' 2> '" + err + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  Outcome r{-1, {}, {}};
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.err = readWholeFile(err);
+  return r;
+}
+
+// Runs a script on the site plan with a registry of its own.
+Outcome script(const TempDir& dir, const std::string& text) {
+  writeWholeFile(dir.file("script.scr"), text);
+  return runIn(dir, "'" + kSitePlan + "' --script script.scr --registry r.reg");
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    out.push_back(text.substr(start, nl - start));
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
+// Width and height of a PNG file from its header; 0 when it is none.
+std::pair<unsigned, unsigned> pngSize(const std::string& data) {
+  if (data.size() < 24 || data.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  auto be = [&](size_t at) {
+    return (unsigned(uint8_t(data[at])) << 24) | (unsigned(uint8_t(data[at + 1])) << 16) |
+           (unsigned(uint8_t(data[at + 2])) << 8) | unsigned(uint8_t(data[at + 3]));
+  };
+  return {be(16), be(20)};
+}
+
+const char kCircleTip[] = "CIRCLE: Layer Trees, ByLayer, Color ByLayer\n  Length: 37.70  Area: 113.10  Diameter: 12.00\n";
+
+}  // namespace
+
+// The tour of the README's main job. After a deliberate change of what the
+// editor or the module shows, the expected transcript is made again with a
+// registry file that does not exist yet:
+//   build/vistrel-editor examples/site-plan.dxf --script examples/tour.scr
+//     --registry /tmp/new.reg > examples/tour.transcript
+TEST(EditorTour, ShowsTheCheckedInTranscriptAndWritesTheSnapshot) {
+  TempDir dir;
+  Outcome r = runIn(dir, "'" + kSitePlan + "' --script '" VISTREL_SOURCE_DIR "/examples/tour.scr' --snapshot tour.png --registry tour.reg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::string expected = readWholeFile(VISTREL_SOURCE_DIR "/examples/tour.transcript");
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::string> got = lines(r.out), want = lines(expected);
+  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+    std::string g = i < got.size() ? got[i] : "(end)", w = i < want.size() ? want[i] : "(end)";
+    ASSERT_EQ(g, w) << "line " << i + 1 << " of the transcript";
+  }
+  EXPECT_EQ(pngSize(readWholeFile(dir.file("tour.png"))), std::make_pair(1024u, 640u));
+  // A second run finds the settings the first one stored, and the tour
+  // puts them back first: the same transcript.
+  Outcome again = runIn(dir, "'" + kSitePlan + "' --script '" VISTREL_SOURCE_DIR "/examples/tour.scr' --registry tour.reg");
+  EXPECT_EQ(again.out, r.out);
+}
+
+TEST(EditorScript, DirectivesActAsTheMouseAndTheKeyboard) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> shows;
+    std::vector<std::string> hides;
+  };
+  const std::string tipIs = std::string("[end tip]\n");
+  const std::vector<Case> cases = {
+      {"the tip shows once the timer's interval has passed",
+       "@move 106,120\n@rest 499\n(Vistrel)\n@rest 1\n",
+       {"Command: (Vistrel)\n(T 500)\n[tip ", kCircleTip},
+       {}},
+      {"a pixel of the drawing window is reached directly", "@move-pixel 876,152\n@rest 600\n", {kCircleTip}, {}},
+      {"a click hides the tip", "@move 106,120\n@rest 600\n@click left\n", {kCircleTip + tipIs + "[tip hidden]\n"}, {}},
+      {"without the drawing window's focus the timer shows nothing",
+       "@focus command-line\n@move 106,120\n@rest 600\n",
+       {},
+       {"[tip "}},
+      {"Ctrl while a tip is shown reaches into the block",
+       "@move 20,121.5\n@rest 600\n@ctrl down\n",
+       {"INSERT: Layer Utilities", "[tip hidden]\n[tip ", "* CIRCLE: Layer 0"},
+       {}},
+      {"Esc cancels the question", "Vistrel\n@esc\n(Vistrel)\n",
+       {"Vistrel options (Autostart/Font/Timer/Enable/<Disable>): *Cancel*\n", "(T 500)"},
+       {}},
+      {"comments are skipped, an empty line is Enter", "# nothing\n\n(Vistrel)\n",
+       {"Command: \nCommand: (Vistrel)\n"},
+       {"nothing"}},
+      {"a transparent command at a question", "Vistrel\n'Peek\nTimer\n750\n(Vistrel)\n",
+       {"(T 750)"},
+       {"Unknown command"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Outcome r = script(dir, c.script);
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    for (const auto& s : c.shows) EXPECT_TRUE(contains(r.out, s)) << c.what << ": wants\n" << s << "\nin\n" << r.out;
+    for (const auto& s : c.hides) EXPECT_FALSE(contains(r.out, s)) << c.what << ": does not want\n" << s << "\nin\n" << r.out;
+  }
+}
+
+TEST(EditorScript, AnswersGoToTheNextMessageBoxAndFontDialog) {
+  struct Case {
+    std::string script;
+    std::string stored;  // a text the saved registry holds
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"VistrelUninstall\n@answer yes\n", "[HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0\\Settings]", false},
+      {"VistrelUninstall\n@answer no\n", "[HKEY_CURRENT_USER\\Software\\Talvorn\\Vistrel\\1.0\\Settings]", true},
+      {"Vistrel\nFont\n@font Courier New 12 bold\n", "Courier New", true},
+      {"Vistrel\nFont\n@font cancel\n", "Courier New", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    // The answer is given before the command asks: it waits for the next box.
+    std::string text = c.script;
+    size_t at = text.find('@');
+    std::string answer = text.substr(at);
+    text = answer + text.substr(0, at);
+    Outcome r = script(dir, text);
+    EXPECT_EQ(r.status, 0) << c.script << r.err;
+    EXPECT_EQ(contains(readWholeFile(dir.file("r.reg")), c.stored), c.holds) << c.script;
+  }
+}
+
+TEST(EditorScript, FaultsNameTheLineAndEndTheRunWithStatusTwo) {
+  struct Case {
+    std::string args;
+    std::string script;
+    std::string message;
+  };
+  std::string broken = "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n10\n0\n20\n0\n40\n-1\n0\nENDSEC\n0\nEOF\n";
+  const std::vector<Case> cases = {
+      {"", "(Vistrel)\n\n@frobnicate now\n", "script.scr:3: unknown directive '@frobnicate'"},
+      {"", "@rest soon\n", "script.scr:1: @rest needs a time"},
+      {"", "@move 1\n", "script.scr:1: @move needs X,Y"},
+      {"", "@click up\n", "script.scr:1: @click needs left, right or middle"},
+      {"", "@ctrl sideways\n", "script.scr:1: @ctrl needs down or up"},
+      {"", "@focus elsewhere\n", "script.scr:1: @focus needs drawing or command-line"},
+      {"", "@answer maybe\n", "script.scr:1: @answer needs yes or no"},
+      {"", "@font Arial\n", "script.scr:1: @font needs FACE HEIGHT"},
+      {"", "@snapshot /nonexistent/dir/x.png\n", "script.scr:1: @snapshot: cannot write '/nonexistent/dir/x.png'"},
+      {"broken.dxf", "", "broken.dxf:12: bad radius -1 of CIRCLE"},
+      {"text.dxf", "", "text.dxf:1: not a DXF file"},
+      {"missing.dxf", "", "missing.dxf: cannot open"},
+      {"--window 10x10", "", "bad window size '10x10'"},
+      {"--script none.scr", "", "cannot open script 'none.scr'"},
+      {"describe-all", "", "describe-all needs a drawing"},
+      {"a.dxf b.dxf", "", "more than one drawing"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeWholeFile(dir.file("broken.dxf"), broken);
+    writeWholeFile(dir.file("text.dxf"), "hello, world\n");
+    writeWholeFile(dir.file("script.scr"), c.script);
+    std::string args = c.args.empty() ? "'" + kSitePlan + "' --script script.scr --registry r.reg" : c.args;
+    Outcome r = runIn(dir, args + " --registry r.reg", c.script);
+    EXPECT_EQ(r.status, 2) << c.args << c.script << "\n" << r.out << r.err;
+    EXPECT_TRUE(contains(r.err, "vistrel-editor: " + c.message)) << "wants: " << c.message << "\ngot: " << r.err;
+  }
+}
+
+TEST(EditorScript, LinesComeFromStandardInputWithoutAScript) {
+  TempDir dir;
+  Outcome r = runIn(dir, "'" + kSitePlan + "' --registry r.reg --type '(Vistrel)'", "@move 106,120\n@rest 600\nPeek\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "Command: (Vistrel)\n(T 500)\n")) << r.out;
+  EXPECT_EQ(count(r.out, kCircleTip), 2u) << r.out;  // the rest's, and the peek's
+}
+
+TEST(EditorSnapshot, DrawsTheWindowWithTheTipOverIt) {
+  TempDir dir;
+  Outcome r = script(dir, "@snapshot plain.png\n@move 106,120\n@rest 600\n@snapshot tip.png\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string plain = readWholeFile(dir.file("plain.png")), tip = readWholeFile(dir.file("tip.png"));
+  EXPECT_EQ(pngSize(plain), std::make_pair(1024u, 640u));
+  EXPECT_EQ(pngSize(tip), std::make_pair(1024u, 640u));
+  EXPECT_NE(plain, tip);
+  TempDir small;
+  writeWholeFile(small.file("script.scr"), "");
+  Outcome sized = runIn(small, "'" + kSitePlan + "' --script script.scr --window 320x200 --snapshot s.png --registry r.reg");
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  EXPECT_EQ(pngSize(readWholeFile(small.file("s.png"))), std::make_pair(320u, 200u));
+}
+
+TEST(DescribeAll, ReportsEveryEntityOfTheSitePlanWithItsOwnTip) {
+  TempDir dir;
+  Outcome json = runIn(dir, "describe-all '" + kSitePlan + "' --json --registry r.reg");
+  ASSERT_EQ(json.status, 0) << json.err;
+  std::vector<std::string> entries = lines(json.out);
+  ASSERT_EQ(entries.size(), 13u);  // twelve of model space and the paper-space viewport
+  for (const std::string& e : entries) {
+    size_t h = e.find("\"handle\": \"");
+    ASSERT_NE(h, std::string::npos) << e;
+    std::string handle = e.substr(h + 11, e.find('"', h + 11) - h - 11);
+    EXPECT_TRUE(contains(e, "\"hit\": \"" + handle + "\"")) << e;
+    EXPECT_TRUE(contains(e, "\"pick\": {\"world\": [")) << e;
+    EXPECT_TRUE(contains(e, "], \"pixel\": [")) << e;
+    EXPECT_TRUE(contains(e, "\"tip\": [\"")) << e;
+    EXPECT_EQ(e.front(), '{');
+    EXPECT_EQ(e.back(), '}');
+  }
+  EXPECT_TRUE(contains(json.out, "\"type\": \"VIEWPORT\"") && contains(json.out, "Scale: 1/48")) << json.out;
+  EXPECT_TRUE(contains(json.err, "13 entities, 13 tips, 13 of the entity itself")) << json.err;
+  Outcome text = runIn(dir, "describe-all '" + kSitePlan + "' --registry r.reg");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(contains(text.out, std::string("CIRCLE A0 at 106.") )) << text.out;
+  EXPECT_TRUE(contains(text.out, "    CIRCLE: Layer Trees, ByLayer, Color ByLayer\n")) << text.out;
+  EXPECT_FALSE(contains(text.out, "(no tip)")) << text.out;
+}
+
+TEST(DescribeAll, FinishesOnEverySharedDrawingWithATipWhereverThereIsSomethingToPick) {
+  const char* names[] = {"dxfparser_polylines",  "ezdxf_3_us_main",          "ezdxf_3dsolids",
+                         "ezdxf_Leica_Disto_S910", "ezdxf_POLI-ALL210_12",   "ezdxf_VP4",
+                         "ezdxf_bin_dxf_r2000_ascii", "ezdxf_images",        "ezdxf_text_negative_extrusion",
+                         "ezdxf_usa",            "jscad_2Ddonuts",           "jscad_2Dellipses",
+                         "jscad_ellipticalarcs", "jscad_floorplan",          "jscad_splines",
+                         "librecad_dim_sample",  "libredwg_entities-3d_2000", "libredwg_example_2000"};
+  TempDir dir;
+  for (const char* name : names) {
+    Outcome r = runIn(dir, std::string("describe-all '" VISTREL_SHARED_DIR "/dxf/") + name + ".dxf' --json --registry r.reg");
+    ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
+    size_t entries = 0, tips = 0;
+    for (const std::string& e : lines(r.out)) {
+      ++entries;
+      bool tip = !contains(e, "\"tip\": null");
+      tips += tip;
+      // No tip only where the pick finds nothing (nothing drawn there).
+      if (!tip) {
+        EXPECT_TRUE(contains(e, "\"hit\": null")) << name << ": " << e;
+      }
+    }
+    EXPECT_GT(entries, 0u) << name;
+    EXPECT_GE(tips * 100, entries * 90) << name << ": " << tips << " of " << entries;
+  }
+}

@@ -1,0 +1,51 @@
+// describe-all: the cursor rests over a point of every entity of model
+// space, and of every viewport of the paper-space layouts, and what the tip
+// shows is reported, as JSON Lines or as text.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/acdb.h"
+#include "host/win32.h"
+#include "tools/vistrel-editor/session.h"
+
+namespace vistrel {
+
+// Where the cursor rests for one entity and what it found there.
+struct PickPlace {
+  bool found = false;     // a point of the entity inside the drawing window
+  bool isolated = false;  // no other entity within the pick box there
+  POINT pixel{0, 0};      // client pixel of the drawing window
+  AcGePoint3d world;      // the world point under that pixel
+};
+
+// The point to rest on for an entity of the current view: a pixel whose pick
+// box meets this entity and no other, when there is one; else one where the
+// pick selects it; else any pixel of it in the window.
+PickPlace pickPlaceFor(AcDbObjectId id);
+// The same, zooming in on the entity when the view shows no point of it
+// alone: the view is left where the point was found.
+PickPlace placeFor(AcDbObjectId id);
+
+// Moves the cursor there (from a point far enough away that the movement
+// counts), lets the hover timer fire, and answers the tip shown, if any.
+bool restOver(POINT pixel, TipView& tip);
+
+struct DescribeAllReport {
+  size_t entities = 0;   // model-space entities and paper-space viewports
+  size_t tips = 0;       // those that showed a tip
+  size_t selfTips = 0;   // tips of the entity itself
+  size_t isolated = 0;   // rested where no other entity was within the pick box
+  double seconds = 0;    // describing, the reading of the drawing not counted
+};
+
+// Describes every entity of the session's drawing, one JSON object or text
+// block per entity. `progress`, when set, gets a bar for long runs.
+DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress);
+
+// A JSON string literal of text in the editor's code page.
+std::string jsonString(const std::string& text);
+
+}  // namespace vistrel

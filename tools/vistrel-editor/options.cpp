@@ -1,0 +1,147 @@
+// Parsing the editor's command line.
+#include "tools/vistrel-editor/options.h"
+
+#include <cstdlib>
+
+#if defined(_WIN32)
+#include "host/win32.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace vistrel {
+namespace {
+
+// Vistrel.arx beside the running executable.
+std::string defaultModulePath(const char* argv0) {
+  char buf[4096];
+#if defined(_WIN32)
+  DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+  std::string exe = n > 0 && n < sizeof buf ? std::string(buf, size_t(n)) : std::string(argv0);
+  size_t slash = exe.find_last_of("/\\");
+#else
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0);
+  size_t slash = exe.rfind('/');
+#endif
+  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/Vistrel.arx";
+}
+
+// "WIDTHxHEIGHT", each 64 to 8192 pixels.
+bool parseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  long a = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + x) return false;
+  long b = std::strtol(text.c_str() + x + 1, &end, 10);
+  if (*end || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  w = int(a);
+  h = int(b);
+  return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error) {
+  out = EditorOptions();
+  out.session.modulePath = defaultModulePath(argv[0]);
+  out.session.storage = sim::editor::defaultStoragePaths();
+  int first = 1;
+  if (argc > 1 && std::string(argv[1]) == "describe-all") {
+    out.mode = EditorOptions::kDescribeAll;
+    first = 2;
+  }
+  for (int i = first; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        error = "'" + a + "' needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    bool describe = out.mode == EditorOptions::kDescribeAll;
+    if (a == "--help" || a == "-h") {
+      out.mode = EditorOptions::kHelp;
+      return true;
+    } else if (a == "--version") {
+      out.mode = EditorOptions::kVersion;
+      return true;
+    } else if (a == "--module") {
+      if (!value(out.session.modulePath)) return false;
+    } else if (a == "--registry") {
+      if (!value(out.session.storage.registry)) return false;
+    } else if (a == "--config" && !describe) {
+      if (!value(out.session.storage.config)) return false;
+      out.session.storage.configGiven = true;
+    } else if (a == "--script" && !describe) {
+      if (!value(out.script)) return false;
+    } else if (a == "--type" && !describe) {
+      std::string line;
+      if (!value(line)) return false;
+      out.typed.push_back(line);
+    } else if (a == "--snapshot" && !describe) {
+      if (!value(out.snapshot)) return false;
+    } else if (a == "--json" && describe) {
+      out.json = true;
+    } else if (a == "--window") {
+      std::string size;
+      if (!value(size)) return false;
+      if (!parseSize(size, out.session.windowWidth, out.session.windowHeight)) {
+        error = "bad window size '" + size + "' (WIDTHxHEIGHT, 64 to 8192 pixels each)";
+        return false;
+      }
+    } else if (!a.empty() && a[0] == '-') {
+      error = "unknown argument '" + a + "'";
+      return false;
+    } else if (out.session.drawing.empty()) {
+      out.session.drawing = a;
+    } else {
+      error = "more than one drawing ('" + out.session.drawing + "' and '" + a + "')";
+      return false;
+    }
+  }
+  if (out.mode == EditorOptions::kDescribeAll && out.session.drawing.empty()) {
+    error = "describe-all needs a drawing";
+    return false;
+  }
+  return true;
+}
+
+void printUsage(std::ostream& os) {
+  sim::editor::StoragePaths paths = sim::editor::defaultStoragePaths();
+  os << "usage: vistrel-editor [DRAWING.dxf] [--script FILE] [--snapshot FILE.png] [--registry FILE.reg]\n"
+        "                      [--config FILE] [--window WxH] [--module PATH]\n"
+        "       vistrel-editor describe-all DRAWING.dxf [--json] [--registry FILE.reg] [--window WxH]\n"
+        "\n"
+        "Opens the drawing (an empty one when none is given) in the substitute drawing\n"
+        "editor, loads the Vistrel module and runs the script, or reads the terminal:\n"
+        "commands, 'transparent commands, (LISP), answers to prompts, and directives:\n"
+        "  @move X,Y  @move-pixel X,Y  @rest MS  @ctrl down|up  @click left|right|middle\n"
+        "  @esc  @focus drawing|command-line  @answer yes|no  @font FACE HEIGHT [bold] [italic]\n"
+        "  @font cancel  @snapshot FILE.png       (# starts a comment)\n"
+        "The transcript shows the command line and every tip as it appears.\n"
+        "\n"
+        "describe-all rests the cursor over every entity of model space and every\n"
+        "paper-space viewport and reports the tip, as text or JSON Lines.\n"
+        "\n"
+        "  --script FILE        lines to type, instead of the terminal\n"
+        "  --snapshot FILE.png  a picture of the drawing window at the end of input\n"
+        "  --registry FILE.reg  the registry, loaded at start and saved at exit\n"
+        "                       (default: "
+     << paths.registry
+     << ")\n"
+        "  --config FILE        the editor's configuration, key=value lines, read only\n"
+        "                       (default: "
+     << paths.config
+     << ")\n"
+        "  --window WxH         the drawing window's size in pixels (default 1024x640)\n"
+        "  --type LINE          a line typed before the script (may be repeated)\n"
+        "  --module PATH        the module to load (default: Vistrel.arx beside the editor)\n"
+        "  --json               describe-all: one JSON object per entity and line\n"
+        "Exit status: 0 on success, 2 on bad input or usage.\n";
+}
+
+}  // namespace vistrel

@@ -1,0 +1,116 @@
+// A run of the substitute editor.
+#include "tools/vistrel-editor/session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "sim/db/database.h"
+#include "sim/editor/sysvars.h"
+#include "sim/editor/view.h"
+#include "sim/win/control.h"
+#include "sim/world.h"
+#if !defined(_WIN32)
+#include "sim/win/font_metrics.h"
+#endif
+
+namespace vistrel {
+
+namespace {
+
+// The extents of a layout block's entities.
+sim::db::Extents layoutExtents(AcDbObjectId block) {
+  sim::db::Extents all;
+  for (AcDbObjectId id : sim::db::blockEntities(block)) {
+    sim::db::Extents e;
+    if (sim::db::EntityCore* ent = sim::db::findEntity(id); ent && ent->extents(e, nullptr)) all.add(e);
+  }
+  return all;
+}
+
+void zoomToExtents(const sim::db::Extents& e) {
+  if (e.valid()) zoomTo(e.lo.x, e.lo.y, e.hi.x, e.hi.y);
+}
+
+}  // namespace
+
+void zoomTo(double loX, double loY, double hiX, double hiY) {
+  RECT r{0, 0, 0, 0};
+  GetClientRect(sim::editor::drawingWindow(), &r);
+  double w = std::max(hiX - loX, 0.0), h = std::max(hiY - loY, 0.0);
+  double aspect = r.bottom > r.top ? double(r.right - r.left) / double(r.bottom - r.top) : 1.0;
+  // The editor leaves a small margin so that nothing touches the border.
+  double height = std::max(h, w / aspect) * 1.04;
+  if (!(height > 0)) height = std::max({std::fabs(loX), std::fabs(loY), 1.0}) * 0.1;
+  sim::editor::setView((loX + hiX) / 2, (loY + hiY) / 2, height);
+}
+
+Session::~Session() { close(); }
+
+Failure Session::open(const SessionOptions& options) {
+  mOptions = options;
+  sim::reset();
+#if !defined(_WIN32)
+  // The editor measures text with the installed fonts, never a stand-in.
+  if (!sim::win::useRealFontMetrics())
+    return Failure{2, "no usable font: fontconfig finds no scalable face for Arial"};
+#endif
+  sim::editor::setDrawingWindowSize(options.windowWidth, options.windowHeight);
+  std::string error;
+  if (!sim::editor::loadStorage(options.storage, &error)) return Failure{2, error};
+  if (!options.drawing.empty()) {
+#if VISTREL_WITH_DXF
+    auto start = std::chrono::steady_clock::now();
+    mDrawing = sim::dxf::readDxfFile(options.drawing);
+    mReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!mDrawing.ok) return Failure{2, mDrawing.describeFault(options.drawing)};
+#else
+    return Failure{2, "this build reads no DXF drawings"};
+#endif
+  }
+  showModelSpace();
+  sim::win::setVisibilityObserver([this](HWND hwnd, bool visible) {
+    if (!mObserver || sim::win::windowClass(hwnd) != "VISTREL") return;
+    TipView tip;
+    if (visible) {
+      tip.rect = sim::win::windowRectInParent(hwnd);
+      tip.lines = tipLines(sim::win::windowText(hwnd));
+    }
+    mObserver(visible, tip);
+  });
+  mModule = sim::editor::ArxModule::load(options.modulePath, &error);
+  if (!mModule) return Failure{2, error};
+  if (mModule->send(AcRx::kInitAppMsg) != AcRx::kRetOK) return Failure{1, "the module's start-up failed"};
+  mStarted = true;
+  mModule->send(AcRx::kLoadDwgMsg);
+  mDrawingLoaded = true;
+  return Failure{};
+}
+
+Failure Session::close() {
+  if (!mModule) return Failure{};
+  if (mDrawingLoaded) mModule->send(AcRx::kUnloadDwgMsg);
+  if (mStarted) mModule->send(AcRx::kUnloadAppMsg);
+  mDrawingLoaded = mStarted = false;
+  mModule.reset();
+  sim::win::setVisibilityObserver(nullptr);
+  std::string error;
+  if (!sim::editor::saveStorage(mOptions.storage, &error)) return Failure{1, error};
+  return Failure{};
+}
+
+void Session::onTip(std::function<void(bool, const TipView&)> observer) { mObserver = std::move(observer); }
+
+void Session::showModelSpace() {
+  sim::editor::setVarShort("TILEMODE", 1);
+  sim::db::setCurrentLayout(AcDbObjectId());
+  zoomToExtents(sim::db::drawingExtents());
+}
+
+void Session::showLayout(AcDbObjectId layoutBlock) {
+  sim::editor::setVarShort("TILEMODE", 0);
+  sim::db::setCurrentLayout(layoutBlock);
+  zoomToExtents(layoutExtents(sim::db::currentLayout()));
+}
+
+}  // namespace vistrel

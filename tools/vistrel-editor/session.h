@@ -1,0 +1,78 @@
+// One run of the substitute editor: the platform made fresh, the drawing
+// read, the module loaded and started with the drawing, the drawing window
+// zoomed to the drawing's extents; and at the end the module unloaded and
+// the registry saved.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/acdb.h"
+#include "sim/editor/editor.h"
+#include "sim/editor/storage.h"
+#include "tools/vistrel-editor/transcript.h"
+#if VISTREL_WITH_DXF
+#include "sim/dxf/dxf_reader.h"
+#endif
+
+namespace vistrel {
+
+struct SessionOptions {
+  std::string drawing;  // empty: an empty drawing
+  std::string modulePath;
+  sim::editor::StoragePaths storage;
+  int windowWidth = 1024;
+  int windowHeight = 640;
+};
+
+// What went wrong and the exit status it ends the run with.
+struct Failure {
+  int status = 0;
+  std::string message;
+  bool any() const { return status != 0; }
+};
+
+class Session {
+ public:
+  Session() = default;
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Failure open(const SessionOptions& options);
+  // Unloads the drawing and the module and saves the registry.
+  Failure close();
+
+  // Called whenever the tip is shown or hidden.
+  void onTip(std::function<void(bool shown, const TipView& tip)> observer);
+
+  // Shows model space, or with a block a paper-space layout, zoomed to its
+  // extents.
+  void showModelSpace();
+  void showLayout(AcDbObjectId layoutBlock);
+
+#if VISTREL_WITH_DXF
+  const sim::dxf::ReadResult& drawing() const { return mDrawing; }
+#endif
+  const SessionOptions& options() const { return mOptions; }
+  // How long reading the drawing took.
+  double readSeconds() const { return mReadSeconds; }
+  sim::editor::ArxModule* module() { return mModule.get(); }
+
+ private:
+  SessionOptions mOptions;
+  std::unique_ptr<sim::editor::ArxModule> mModule;
+  bool mStarted = false;
+  bool mDrawingLoaded = false;
+  double mReadSeconds = 0;
+  std::function<void(bool, const TipView&)> mObserver;
+#if VISTREL_WITH_DXF
+  sim::dxf::ReadResult mDrawing;
+#endif
+};
+
+// Zooms the drawing window to a box of world points, with a margin.
+void zoomTo(double loX, double loY, double hiX, double hiY);
+
+}  // namespace vistrel
