@@ -24,7 +24,7 @@ if [ "${1:-}" = "--under-x" ]; then
   timeout 60 wineserver -w || true
 
   echo "-- vistrel-editor.exe with the module: start-up and teardown"
-  out="$(timeout 60 wine "$dir/vistrel-editor.exe" 2>/dev/null | tr -d '\r')" && status=0 || status=$?
+  out="$(timeout 60 wine "$dir/vistrel-editor.exe" </dev/null 2>/dev/null | tr -d '\r')" && status=0 || status=$?
   echo "$out"
   if [ "$status" -eq 0 ] && grep -q '^Vistrel 1.0 loaded.$' <<<"$out" &&
      grep -q 'Type Vistrel to change the tip settings.' <<<"$out"; then
@@ -40,7 +40,7 @@ if [ "${1:-}" = "--under-x" ]; then
     local name="$1" want="$2" text="$3"
     shift 3
     local got st
-    got="$(timeout 60 wine "$dir/vistrel-editor.exe" "$@" 2>&1 | tr -d '\r')" && st=0 || st=$?
+    got="$(timeout 60 wine "$dir/vistrel-editor.exe" "$@" </dev/null 2>&1 | tr -d '\r')" && st=0 || st=$?
     if [ "$st" -eq "$want" ] && grep -qF -- "$text" <<<"$got"; then
       echo "[       OK ] $name"
       passed=$((passed + 1))
@@ -70,7 +70,7 @@ if [ "${1:-}" = "--under-x" ]; then
 
   echo "-- scenarios"
   log="$(mktemp)"
-  timeout 240 wine "$dir/scenarios/vistrel-editor.exe" --module "$dir/Vistrel.arx" 2>/dev/null | tr -d '\r' | tee "$log" &&
+  timeout 240 wine "$dir/scenarios/vistrel-editor.exe" --module "$dir/Vistrel.arx" </dev/null 2>/dev/null | tr -d '\r' | tee "$log" &&
     status=0 || status=$?
   counts="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -1 || true)"
   if [ -n "$counts" ]; then

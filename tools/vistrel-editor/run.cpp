@@ -34,7 +34,7 @@ bool stdinIsTerminal() {
 #endif
 }
 
-bool stderrIsTerminal() {
+[[maybe_unused]] bool stderrIsTerminal() {  // describe-all's progress bar, built with the DXF reader
 #if defined(_WIN32)
   return false;
 #else
