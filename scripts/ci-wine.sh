@@ -16,7 +16,7 @@ if [ "${1:-}" = "--under-x" ]; then
   note() { echo "$1" >>"$results"; }
 
   echo "-- creating the Wine prefix"
-  if ! timeout 180 wine wineboot --init >/dev/null 2>&1; then
+  if ! timeout 180 wine wineboot --init </dev/null >/dev/null 2>&1; then
     echo "FAILED: wineboot could not create the prefix"
     note "0 1"
     exit 0
@@ -67,6 +67,14 @@ if [ "${1:-}" = "--under-x" ]; then
     failed=$((failed + 1))
   fi
   rm -f "$reg"
+  # A script whose directives are real input: the cursor moved with
+  # SendInput, rests in the real message loop, Ctrl pressed and released,
+  # a click, and the real message box answered No.
+  script="$(mktemp /tmp/vistrel-script.XXXXXX)"
+  printf '%s\n' "(Vistrel 500 T nil)" "@move-pixel 100,100" "@rest 600" "@ctrl down" "@ctrl up" \
+    "@click left" "Vistrel" "T" "750" "@answer no" "VistrelUninstall" "(Vistrel)" >"$script"
+  editor_case EditorRunsAScriptWithRealInput 0 "(T 750)" --script "$script"
+  rm -f "$script"
 
   echo "-- scenarios"
   log="$(mktemp)"
