@@ -5,7 +5,7 @@
 # add-on imports them from its editor.
 #
 # Left out here: what needs libraries Debian does not package for MinGW
-# (found by VISTREL_WIN_UNAVAILABLE), and the tests and benchmarks
+# (behind the VISTREL_WITH_* guards), and the tests and benchmarks
 # (GoogleTest and Google Benchmark); the scenarios under Wine take their
 # place.
 
@@ -17,24 +17,14 @@ set(VISTREL_WIN_DEFS WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 file(GLOB_RECURSE VISTREL_EDITOR_HALF CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sim/*.cpp)
 list(FILTER VISTREL_EDITOR_HALF EXCLUDE REGEX "/sim/win/")
 list(FILTER VISTREL_EDITOR_HALF EXCLUDE REGEX "/sim/winreal/")
-# Pieces that need libraries without a MinGW build in Debian (dxflib, cairo,
-# libedit, readline, fontconfig, FreeType) stay out: found by what they
-# include, and named at configure time.
-set(VISTREL_WIN_UNAVAILABLE "#include <(dl_dxf|dl_creationadapter|cairo|editline|histedit|readline|fontconfig|ft2build)")
-function(vistrel_drop_unavailable var)
-  set(kept "")
-  foreach(src ${${var}})
-    file(STRINGS ${src} uses REGEX "${VISTREL_WIN_UNAVAILABLE}")
-    if(uses)
-      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-      message(STATUS "Windows build leaves out ${rel} (needs a library Debian has no MinGW build of)")
-    else()
-      list(APPEND kept ${src})
-    endif()
-  endforeach()
-  set(${var} ${kept} PARENT_SCOPE)
-endfunction()
-vistrel_drop_unavailable(VISTREL_EDITOR_HALF)
+# Code that needs a library Debian has no MinGW build of (dxflib, cairo,
+# libedit, fontconfig, FreeType) is kept out by its own guards
+# (VISTREL_WITH_DXF, VISTREL_WITH_CAIRO, VISTREL_WITH_EDITLINE), which only
+# the Linux build defines; whole files can be listed here as well.
+set(VISTREL_WIN_EXCLUDED "")
+foreach(pattern ${VISTREL_WIN_EXCLUDED})
+  list(FILTER VISTREL_EDITOR_HALF EXCLUDE REGEX "${pattern}")
+endforeach()
 file(GLOB VISTREL_WINREAL CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sim/winreal/*.cpp)
 
 add_library(vistrel_host_objects OBJECT ${VISTREL_EDITOR_HALF} ${VISTREL_WINREAL})
@@ -51,7 +41,6 @@ endif()
 
 # vistrel-editor.exe: exports the host interface and writes its import library.
 file(GLOB VISTREL_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/vistrel-editor/*.cpp)
-vistrel_drop_unavailable(VISTREL_EDITOR_SOURCES)
 add_executable(vistrel-editor ${VISTREL_EDITOR_SOURCES} $<TARGET_OBJECTS:vistrel_host_objects>)
 target_include_directories(vistrel-editor PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
 target_compile_definitions(vistrel-editor PRIVATE VISTREL_HOST_BUILD ${VISTREL_WIN_DEFS})

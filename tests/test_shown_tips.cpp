@@ -249,6 +249,7 @@ TEST_F(ShownTip, OneHoverMakesTheseCallsAndMessages) {
                             "drawing WM_MOUSEMOVE",
                             "tip WM_TIMER",
                             "tip WM_WINDOWPOSCHANGING",
+                            "tip WM_NCCALCSIZE",
                             "tip WM_WINDOWPOSCHANGED",
                             "tip WM_MOVE",
                             "tip WM_SIZE",

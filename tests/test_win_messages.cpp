@@ -245,7 +245,8 @@ TEST_F(WinTest, ShowingAndMovingSendTheWindowPosMessages) {
   EXPECT_TRUE(MoveWindow(w, 20, 30, 70, 50, FALSE));  // same place and size
   EXPECT_TRUE(ShowWindow(w, SW_HIDE));
   EXPECT_EQ(names(w), (Names{"WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",  // show
-                             "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED", "WM_MOVE", "WM_SIZE",  // move
+                             "WM_WINDOWPOSCHANGING", "WM_NCCALCSIZE", "WM_WINDOWPOSCHANGED", "WM_MOVE",
+                             "WM_SIZE",  // move and resize
                              "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",                       // no change
                              "WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED"}));   // hide
   EXPECT_EQ(sim::win::windowRectInParent(w).right, 90);

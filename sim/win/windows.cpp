@@ -314,6 +314,13 @@ void finishDestroy(HWND h) {
 
 // Moves, sizes, re-orders, shows or hides a window with the two
 // WM_WINDOWPOS messages around the change.
+// What WM_NCCALCSIZE with wParam TRUE points to: the new, old and old
+// client rectangles, and the position being applied.
+struct NcCalcSizeParams {
+  RECT rgrc[3];
+  WINDOWPOS* lppos;
+};
+
 BOOL applyWindowPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
   HWND h = reinterpret_cast<HWND>(w->id);
   if (cx < 0) cx = 0;
@@ -342,6 +349,12 @@ BOOL applyWindowPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT fl
   if (!(flags & SWP_NOSIZE)) {
     w->rect.right = w->rect.left + pos.cx;
     w->rect.bottom = w->rect.top + pos.cy;
+  }
+  if (!(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED)) {
+    // A new size has its frame measured again, as on Windows.
+    NcCalcSizeParams nc{{w->rect, w->rect, w->rect}, &pos};
+    deliver(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&nc), false);
+    if (!(w = find(h))) return FALSE;
   }
   if (!(flags & SWP_NOZORDER)) {
     std::vector<HWND>& list = siblingsOf(w);
