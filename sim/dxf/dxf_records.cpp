@@ -1,4 +1,6 @@
 // The DXF reader's first stage: guarding dxflib and collecting records.
+// Built with the DXF reader only (VISTREL_WITH_DXF): Windows builds leave it out.
+#if VISTREL_WITH_DXF
 #include "sim/dxf/dxf_records.h"
 
 #include <dl_creationadapter.h>
@@ -379,3 +381,5 @@ Fault collectRecords(const std::string& path, DxfFile& out) {
 }
 
 }  // namespace sim::dxf
+
+#endif  // VISTREL_WITH_DXF
