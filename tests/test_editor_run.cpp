@@ -254,28 +254,37 @@ TEST(DescribeAll, ReportsEveryEntityOfTheSitePlanWithItsOwnTip) {
   EXPECT_FALSE(contains(text.out, "(no tip)")) << text.out;
 }
 
-TEST(DescribeAll, FinishesOnEverySharedDrawingWithATipWhereverThereIsSomethingToPick) {
-  const char* names[] = {"dxfparser_polylines",  "ezdxf_3_us_main",          "ezdxf_3dsolids",
-                         "ezdxf_Leica_Disto_S910", "ezdxf_POLI-ALL210_12",   "ezdxf_VP4",
-                         "ezdxf_bin_dxf_r2000_ascii", "ezdxf_images",        "ezdxf_text_negative_extrusion",
-                         "ezdxf_usa",            "jscad_2Ddonuts",           "jscad_2Dellipses",
-                         "jscad_ellipticalarcs", "jscad_floorplan",          "jscad_splines",
-                         "librecad_dim_sample",  "libredwg_entities-3d_2000", "libredwg_example_2000"};
+class DescribeAllShared : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DescribeAllShared, FinishesWithATipWhereverThereIsSomethingToPick) {
+  const std::string name = GetParam();
   TempDir dir;
-  for (const char* name : names) {
-    Outcome r = runIn(dir, std::string("describe-all '" VISTREL_SHARED_DIR "/dxf/") + name + ".dxf' --json --registry r.reg");
-    ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
-    size_t entries = 0, tips = 0;
-    for (const std::string& e : lines(r.out)) {
-      ++entries;
-      bool tip = !contains(e, "\"tip\": null");
-      tips += tip;
-      // No tip only where the pick finds nothing (nothing drawn there).
-      if (!tip) {
-        EXPECT_TRUE(contains(e, "\"hit\": null")) << name << ": " << e;
-      }
+  Outcome r = runIn(dir, "describe-all '" VISTREL_SHARED_DIR "/dxf/" + name + ".dxf' --json --registry r.reg");
+  ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
+  size_t entries = 0, tips = 0;
+  for (const std::string& e : lines(r.out)) {
+    ++entries;
+    bool tip = !contains(e, "\"tip\": null");
+    tips += tip;
+    // No tip only where the pick finds nothing (nothing drawn there).
+    if (!tip) {
+      EXPECT_TRUE(contains(e, "\"hit\": null")) << name << ": " << e;
     }
-    EXPECT_GT(entries, 0u) << name;
-    EXPECT_GE(tips * 100, entries * 90) << name << ": " << tips << " of " << entries;
   }
+  EXPECT_GT(entries, 0u) << name;
+  EXPECT_GE(tips * 100, entries * 90) << name << ": " << tips << " of " << entries;
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DescribeAllShared,
+                         ::testing::Values("dxfparser_polylines", "ezdxf_3_us_main", "ezdxf_3dsolids",
+                                           "ezdxf_Leica_Disto_S910", "ezdxf_POLI-ALL210_12", "ezdxf_VP4",
+                                           "ezdxf_bin_dxf_r2000_ascii", "ezdxf_images",
+                                           "ezdxf_text_negative_extrusion", "ezdxf_usa", "jscad_2Ddonuts",
+                                           "jscad_2Dellipses", "jscad_ellipticalarcs", "jscad_floorplan",
+                                           "jscad_splines", "librecad_dim_sample", "libredwg_entities-3d_2000",
+                                           "libredwg_example_2000"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           std::replace(n.begin(), n.end(), '-', '_');
+                           return n;
+                         });
