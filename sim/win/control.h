@@ -41,7 +41,7 @@ HOSTAPI void keyUp(int vk);
 HOSTAPI void keyRepeat(int vk, unsigned count = 1);
 // The double-click time in milliseconds (500 after a reset).
 HOSTAPI void setDoubleClickTime(UINT ms);
-// Sets the cursor without generating input (as SetCursorPos would).
+// Sets the cursor without generating input (SetCursorPos is a movement).
 HOSTAPI void setCursor(POINT screen);
 HOSTAPI void setCursorFails(bool fails);
 
