@@ -180,6 +180,40 @@ void runCommandLine() {
 using namespace sim;
 using namespace sim::editor;
 
+namespace {
+
+// Asks one question until `take` accepts an answer: Esc and the end of input
+// cancel, an apostrophe runs a transparent command and asks again, an empty
+// answer is "none" unless the initget bits forbid it. `take` answers RTNORM,
+// or RTREJ to ask again after it printed why.
+template <class Take>
+int askUntil(const char* what, const char* prompt, int bits, Take take) {
+  std::string p = prompt ? prompt : "";
+  logCall(std::string(what) + " " + p);
+  cl().prompts.push_back(p);
+  for (;;) {
+    std::string line;
+    Got got = readLine(p, line);
+    if (got != Got::Line) {
+      print("*Cancel*\n");
+      return RTCAN;
+    }
+    std::string answer = trim(line);
+    if (!answer.empty() && answer[0] == '\'') {
+      runTransparently(answer);
+      continue;
+    }
+    if (answer.empty()) {
+      if (bits & RSG_NONULL) continue;
+      return RTNONE;
+    }
+    int status = take(answer);
+    if (status != RTREJ) return status;
+  }
+}
+
+}  // namespace
+
 extern "C" {
 
 int ads_initget(int val, const char* kwl) {
@@ -201,70 +235,41 @@ int ads_getkword(const char* prompt, char* result) {
   int bits;
   std::vector<std::string> keywords;
   takeInitget(bits, keywords);
-  std::string p = prompt ? prompt : "";
-  logCall("ads_getkword " + p);
-  if (!result) return RTERROR;
-  cl().prompts.push_back(p);
-  for (;;) {
-    std::string line;
-    Got got = readLine(p, line);
-    if (got != Got::Line) {
-      print("*Cancel*\n");
-      return RTCAN;
-    }
-    std::string answer = trim(line);
-    if (!answer.empty() && answer[0] == '\'') {
-      runTransparently(answer);
-      continue;
-    }
-    if (answer.empty()) {
-      if (bits & RSG_NONULL) continue;
-      result[0] = 0;
-      return RTNONE;
-    }
+  if (!result) {
+    logCall(std::string("ads_getkword ") + (prompt ? prompt : ""));
+    return RTERROR;
+  }
+  int status = askUntil("ads_getkword", prompt, bits, [&](const std::string& answer) {
     std::string keyword = matchKeyword(keywords, answer);
     if (keyword.empty()) {
       print("Invalid option keyword.\n");
-      continue;
+      return RTREJ;
     }
     std::memcpy(result, keyword.c_str(), keyword.size() + 1);
     return RTNORM;
-  }
+  });
+  if (status == RTNONE) result[0] = 0;
+  return status;
 }
 
 int ads_getint(const char* prompt, int* result) {
   int bits;
   std::vector<std::string> keywords;
   takeInitget(bits, keywords);
-  std::string p = prompt ? prompt : "";
-  logCall("ads_getint " + p);
-  if (!result) return RTERROR;
-  cl().prompts.push_back(p);
-  for (;;) {
-    std::string line;
-    Got got = readLine(p, line);
-    if (got != Got::Line) {
-      print("*Cancel*\n");
-      return RTCAN;
-    }
-    std::string answer = trim(line);
-    if (!answer.empty() && answer[0] == '\'') {
-      runTransparently(answer);
-      continue;
-    }
-    if (answer.empty()) {
-      if (bits & RSG_NONULL) continue;
-      return RTNONE;
-    }
+  if (!result) {
+    logCall(std::string("ads_getint ") + (prompt ? prompt : ""));
+    return RTERROR;
+  }
+  return askUntil("ads_getint", prompt, bits, [&](const std::string& answer) {
     long long value = 0;
     if (!parseInteger(answer, value)) {
       print("Requires an integer value.\n");
-      continue;
+      return RTREJ;
     }
     // The editor's integers are 16 bits wide.
     if (value < -32768 || value > 32767) {
       print("Requires an integer between -32768 and 32767.\n");
-      continue;
+      return RTREJ;
     }
     bool negative = value < 0 && (bits & RSG_NONEG);
     bool zero = value == 0 && (bits & RSG_NOZERO);
@@ -272,11 +277,11 @@ int ads_getint(const char* prompt, int* result) {
       print((bits & RSG_NONEG) && (bits & RSG_NOZERO) ? "Value must be positive and nonzero.\n"
             : negative                               ? "Value must be positive.\n"
                                                      : "Value must be nonzero.\n");
-      continue;
+      return RTREJ;
     }
     *result = int(value);
     return RTNORM;
-  }
+  });
 }
 
 }  // extern "C"
