@@ -13,45 +13,14 @@
 #include "sim/win/control.h"
 #include "sim/win/gdi_control.h"
 #include "sim/winreal/capture.h"
+#include "tools/wine-scenarios/hook_probes.h"
 #include "tools/wine-scenarios/scenario.h"
 
 namespace {
 
 using scenario::Editor;
 
-struct HookSeen {
-  WPARAM wParam;
-  LPARAM lParam;
-  POINT pt;
-  HWND hwnd;
-  UINT hitTest;
-};
-
-std::vector<HookSeen> mouseSeen, keysSeen;
-HHOOK mouseProbe = nullptr, keyProbe = nullptr;
-
-LRESULT CALLBACK probeMouse(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION) {
-    auto* m = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
-    mouseSeen.push_back(HookSeen{wParam, 0, m->pt, m->hwnd, m->wHitTestCode});
-  }
-  return CallNextHookEx(mouseProbe, code, wParam, lParam);
-}
-
-// The key states a hook procedure reads while it runs, by kind.
-struct KeyStates {
-  bool async;
-  bool thread;
-};
-std::vector<KeyStates> ctrlStatesSeen;
-
-LRESULT CALLBACK probeKeys(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION) keysSeen.push_back(HookSeen{wParam, lParam, POINT{0, 0}, nullptr, 0});
-  if (code == HC_ACTION && wParam == VK_CONTROL)
-    ctrlStatesSeen.push_back(KeyStates{(GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0,
-                                       (GetKeyState(VK_CONTROL) & 0x8000) != 0});
-  return CallNextHookEx(keyProbe, code, wParam, lParam);
-}
+using namespace hookprobe;
 
 // The probe hooks for one scenario.
 struct Probes {
