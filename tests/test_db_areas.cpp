@@ -136,17 +136,17 @@ TEST_F(DbAreasTest, SolidQueriesFailWhenToldAndForUnmodelledBodies) {
 
 struct RegionCase {
   const char* name;
-  RegionSpec spec;
+  RegionParams params;
   double area;
   double perimeter;
 };
 
 TEST_F(DbAreasTest, RegionAreaAndPerimeterFromItsLoop) {
-  RegionSpec square{{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}};
-  RegionSpec circle{{{1, 0, 1}, {-1, 0, 1}}};
+  RegionParams square{{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}};
+  RegionParams circle{{{1, 0, 1}, {-1, 0, 1}}};
   // A 4 x 2 slot: two lines and two half circles, counter-clockwise.
-  RegionSpec slot{{{0, 0, 0}, {4, 0, 1}, {4, 2, 0}, {0, 2, 1}}};
-  RegionSpec tilted = square;
+  RegionParams slot{{{0, 0, 0}, {4, 0, 1}, {4, 2, 0}, {0, 2, 1}}};
+  RegionParams tilted = square;
   tilted.normal = AcGeVector3d(1, 0, 0);
   tilted.elevation = 3;
   const std::vector<RegionCase> cases = {
@@ -157,7 +157,7 @@ TEST_F(DbAreasTest, RegionAreaAndPerimeterFromItsLoop) {
   };
   for (const RegionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* r = open<AcDbRegion>(addRegion(props, c.spec));
+    auto* r = open<AcDbRegion>(addRegion(props, c.params));
     ASSERT_TRUE(r);
     double area = 0, perimeter = 0;
     EXPECT_EQ(r->getArea(area), Acad::eOk);
@@ -166,11 +166,11 @@ TEST_F(DbAreasTest, RegionAreaAndPerimeterFromItsLoop) {
     EXPECT_NEAR(perimeter, c.perimeter, 1e-9);
     r->close();
   }
-  EXPECT_TRUE(addRegion(props, RegionSpec{{{0, 0, 1}}}).isNull());
+  EXPECT_TRUE(addRegion(props, RegionParams{{{0, 0, 1}}}).isNull());
 }
 
 TEST_F(DbAreasTest, RegionQueriesFailWhenToldAndPicksInside) {
-  AcDbObjectId id = addRegion(props, RegionSpec{{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}});
+  AcDbObjectId id = addRegion(props, RegionParams{{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}});
   auto* r = open<AcDbRegion>(id);
   ASSERT_TRUE(r);
   double v = 0;
@@ -184,28 +184,28 @@ TEST_F(DbAreasTest, RegionQueriesFailWhenToldAndPicksInside) {
 }
 
 TEST_F(DbAreasTest, RasterImageScaleOrientationNamesAndClip) {
-  ImageDefSpec defSpec;
-  defSpec.sourceFileName = "C:\\Maps\\Site.tif";
-  defSpec.activeFileName = "c:\\maps\\site.TIF";
-  defSpec.width = 100;
-  defSpec.height = 50;
-  defSpec.pixelWidth = 0.5;
-  defSpec.pixelHeight = 0.5;
-  AcDbObjectId def = addImageDef(defSpec);
-  RasterImageSpec spec;
-  spec.definition = def;
-  spec.origin = AcGePoint3d(10, 10, 0);
-  spec.pixelU = AcGeVector3d(0, 1, 0);  // turned a quarter, scale 2 along u
-  spec.pixelV = AcGeVector3d(-0.5, 0, 0);
-  spec.width = 100;
-  spec.height = 50;
-  spec.brightness = 70;
-  spec.contrast = 20;
-  spec.fade = 10;
-  spec.clipped = true;
-  spec.clipBoundaryType = AcDbRasterImage::kPoly;
-  spec.clipBoundary = {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(0, 10)};
-  AcDbObjectId id = addRasterImage(props, spec);
+  ImageDefParams defParams;
+  defParams.sourceFileName = "C:\\Maps\\Site.tif";
+  defParams.activeFileName = "c:\\maps\\site.TIF";
+  defParams.width = 100;
+  defParams.height = 50;
+  defParams.pixelWidth = 0.5;
+  defParams.pixelHeight = 0.5;
+  AcDbObjectId def = addImageDef(defParams);
+  RasterImageParams params;
+  params.definition = def;
+  params.origin = AcGePoint3d(10, 10, 0);
+  params.pixelU = AcGeVector3d(0, 1, 0);  // turned a quarter, scale 2 along u
+  params.pixelV = AcGeVector3d(-0.5, 0, 0);
+  params.width = 100;
+  params.height = 50;
+  params.brightness = 70;
+  params.contrast = 20;
+  params.fade = 10;
+  params.clipped = true;
+  params.clipBoundaryType = AcDbRasterImage::kPoly;
+  params.clipBoundary = {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(0, 10)};
+  AcDbObjectId id = addRasterImage(props, params);
 
   auto* img = open<AcDbRasterImage>(id);
   ASSERT_TRUE(img);
@@ -241,10 +241,10 @@ TEST_F(DbAreasTest, RasterImageScaleOrientationNamesAndClip) {
 }
 
 TEST_F(DbAreasTest, ImageWithoutDefinitionHasUnitPixelScale) {
-  RasterImageSpec spec;
-  spec.pixelU = AcGeVector3d(3, 0, 0);
-  spec.pixelV = AcGeVector3d(0, 3, 0);
-  auto* img = open<AcDbRasterImage>(addRasterImage(props, spec));
+  RasterImageParams params;
+  params.pixelU = AcGeVector3d(3, 0, 0);
+  params.pixelV = AcGeVector3d(0, 3, 0);
+  auto* img = open<AcDbRasterImage>(addRasterImage(props, params));
   ASSERT_TRUE(img);
   EXPECT_DOUBLE_EQ(img->scale().x, 3);
   EXPECT_DOUBLE_EQ(img->scale().y, 3);
@@ -253,13 +253,13 @@ TEST_F(DbAreasTest, ImageWithoutDefinitionHasUnitPixelScale) {
 }
 
 TEST_F(DbAreasTest, TextStylesAndTheirRecords) {
-  TextSpec plain;
+  TextParams plain;
   plain.text = "Hello";
   plain.height = 2.5;
   plain.widthFactor = 0.8;
-  TextSpec styled = plain;
+  TextParams styled = plain;
   styled.style = "Romans";
-  TextSpec unstyled = plain;
+  TextParams unstyled = plain;
   unstyled.style = "";
 
   auto styleName = [&](AcDbObjectId text) {
@@ -283,14 +283,14 @@ TEST_F(DbAreasTest, TextStylesAndTheirRecords) {
 }
 
 TEST_F(DbAreasTest, TextAttributeDefinitionAndAttributeAnswers) {
-  AttributeDefinitionSpec spec;
-  spec.text.text = "default";
-  spec.text.height = 2;
-  spec.text.widthFactor = 1.5;
-  spec.tag = "ROOM";
-  spec.prompt = "Room number";
-  spec.flags = kAttInvisible | kAttPreset;
-  AcDbObjectId id = addAttributeDefinition(props, spec);
+  AttributeDefinitionParams params;
+  params.text.text = "default";
+  params.text.height = 2;
+  params.text.widthFactor = 1.5;
+  params.tag = "ROOM";
+  params.prompt = "Room number";
+  params.flags = kAttInvisible | kAttPreset;
+  AcDbObjectId id = addAttributeDefinition(props, params);
   auto* a = open<AcDbAttributeDefinition>(id);
   ASSERT_TRUE(a);
   EXPECT_STREQ(a->isA()->dxfName(), "ATTDEF");
@@ -334,26 +334,26 @@ TEST_F(DbAreasTest, TextBoxFollowsAlignmentAndRotation) {
   for (const TextBoxCase& c : cases) {
     SCOPED_TRACE(c.name);
     sim::reset();
-    TextSpec spec;
-    spec.text = "ABCD";
-    spec.alignment = AcGePoint3d(10, 10, 0);
-    spec.horizontalMode = c.horizontal;
-    spec.verticalMode = c.vertical;
-    spec.rotation = c.rotation;
-    AcDbObjectId id = addText(props, spec);
+    TextParams params;
+    params.text = "ABCD";
+    params.alignment = AcGePoint3d(10, 10, 0);
+    params.horizontalMode = c.horizontal;
+    params.verticalMode = c.vertical;
+    params.rotation = c.rotation;
+    AcDbObjectId id = addText(props, params);
     EXPECT_EQ(pick(c.inside.x, c.inside.y), id);
     EXPECT_TRUE(pick(c.outside.x, c.outside.y).isNull());
   }
 }
 
 TEST_F(DbAreasTest, ViewportsBelongToPaperSpace) {
-  ViewportSpec spec;
-  spec.center = AcGePoint3d(5, 5, 0);
-  spec.width = 8;
-  spec.height = 6;
-  spec.viewHeight = 288;
-  spec.perspective = true;
-  AcDbObjectId id = addViewport(props, spec);
+  ViewportParams params;
+  params.center = AcGePoint3d(5, 5, 0);
+  params.width = 8;
+  params.height = 6;
+  params.viewHeight = 288;
+  params.perspective = true;
+  AcDbObjectId id = addViewport(props, params);
   ASSERT_FALSE(id.isNull());
   auto* v = open<AcDbViewport>(id);
   ASSERT_TRUE(v);
@@ -391,12 +391,12 @@ TEST_F(DbAreasTest, DimensionKindsStyleTextAndExtendedData) {
 
   for (const KindCase& k : kinds) {
     SCOPED_TRACE(k.cls->name());
-    DimensionSpec spec;
-    spec.kind = k.kind;
-    spec.style = "Arch";
-    spec.text = "<> mm";
-    spec.acadXData = &dstyle;
-    AcDbObjectId id = addDimension(props, spec);
+    DimensionParams params;
+    params.kind = k.kind;
+    params.style = "Arch";
+    params.text = "<> mm";
+    params.acadXData = &dstyle;
+    AcDbObjectId id = addDimension(props, params);
     auto* d = open<AcDbDimension>(id);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->isA(), k.cls);
@@ -410,7 +410,7 @@ TEST_F(DbAreasTest, DimensionKindsStyleTextAndExtendedData) {
     ads_relrb(xd);
     d->close();
   }
-  DimensionSpec bare;
+  DimensionParams bare;
   bare.style = "";
   auto* d = open<AcDbDimension>(addDimension(props, bare));
   ASSERT_TRUE(d);

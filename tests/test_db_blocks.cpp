@@ -27,8 +27,8 @@ class DbBlocksTest : public ::testing::Test {
     EXPECT_TRUE(sim::balanced()) << sim::accountReport();
     sim::reset();
   }
-  AttributeSpec attribute(const std::string& tag, double x, double y) {
-    AttributeSpec a;
+  AttributeParams attribute(const std::string& tag, double x, double y) {
+    AttributeParams a;
     a.tag = tag;
     a.text.text = "v";
     a.text.position = AcGePoint3d(x, y, 0);
@@ -45,11 +45,11 @@ class DbBlocksTest : public ::testing::Test {
 };
 
 TEST_F(DbBlocksTest, AttributesBelongToTheirReference) {
-  BlockReferenceSpec spec;
-  spec.block = block;
-  spec.position = AcGePoint3d(10, 0, 0);
-  spec.attributes = {attribute("FIRST", 10, 2), attribute("SECOND", 10, 4)};
-  AcDbObjectId ref = addInsert(props, spec);
+  BlockReferenceParams params;
+  params.block = block;
+  params.position = AcGePoint3d(10, 0, 0);
+  params.attributes = {attribute("FIRST", 10, 2), attribute("SECOND", 10, 4)};
+  AcDbObjectId ref = addInsert(props, params);
   std::vector<AcDbObjectId> attributes = attributesOf(ref);
   ASSERT_EQ(attributes.size(), 2u);
 
@@ -78,14 +78,14 @@ TEST_F(DbBlocksTest, AttributesBelongToTheirReference) {
 }
 
 TEST_F(DbBlocksTest, MultipleInsertionRepeatsTheBlockInRowsAndColumns) {
-  BlockReferenceSpec spec;
-  spec.block = block;
-  spec.rotation = 3.14159265358979323846 / 2;  // columns run up the Y axis
-  spec.columns = 3;
-  spec.rows = 2;
-  spec.columnSpacing = 5;
-  spec.rowSpacing = 10;
-  AcDbObjectId ref = addInsert(props, spec);
+  BlockReferenceParams params;
+  params.block = block;
+  params.rotation = 3.14159265358979323846 / 2;  // columns run up the Y axis
+  params.columns = 3;
+  params.rows = 2;
+  params.columnSpacing = 5;
+  params.rowSpacing = 10;
+  AcDbObjectId ref = addInsert(props, params);
   AcDbEntity* e = nullptr;
   ASSERT_EQ(acdbOpenAcDbEntity(e, ref, AcDb::kForRead), Acad::eOk);
   ASSERT_TRUE(e->isKindOf(AcDbMInsertBlock::desc()));
@@ -99,7 +99,7 @@ TEST_F(DbBlocksTest, MultipleInsertionRepeatsTheBlockInRowsAndColumns) {
   EXPECT_EQ(pickPath(0, 10.5).size(), 2u);
   EXPECT_EQ(pickPath(-10, 10.5).size(), 2u);
   EXPECT_TRUE(pickPath(-10, 15.5).empty());
-  EXPECT_TRUE(addInsert(props, BlockReferenceSpec{block, {}, {}, 0, AcGeVector3d::kZAxis, {}, 0, 1, 0, 0}).isNull());
+  EXPECT_TRUE(addInsert(props, BlockReferenceParams{block, {}, {}, 0, AcGeVector3d::kZAxis, {}, 0, 1, 0, 0}).isNull());
 }
 
 TEST_F(DbBlocksTest, ExternalReferenceFlagsAndPath) {

@@ -91,7 +91,7 @@ TEST_F(Describe, WholeTipsOfTheCurveKinds) {
        "CIRCLE: Layer 0, ByLayer, Green\n  Length: 15.7080  Area: 19.6350  Elev: -2.0000  Diameter: 5.0000"},
       {"closed light-weight polyline of width 0.5",
        [] {
-         LwPolylineSpec s;
+         LwPolylineParams s;
          s.vertices = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
          s.closed = true;
          s.constantWidth = 0.5;
@@ -102,7 +102,7 @@ TEST_F(Describe, WholeTipsOfTheCurveKinds) {
        "  Closed, 4 Segments  Constant width (0.5000)"},
       {"curve-fit 2D polyline with varying widths",
        [] {
-         Polyline2dSpec s;
+         Polyline2dParams s;
          s.type = AcDb::k2dFitCurvePoly;
          s.vertices = {{{0, 0, 0}, 0, 0.0, 0.2, AcDb::k2dVertex},
                        {{2, -0.5, 0}, 0, 0.2, 0.4, AcDb::k2dCurveFitVertex},
@@ -187,7 +187,7 @@ TEST_F(Describe, EdgeCasesOfHeaderAndCurves) {
 TEST_F(Describe, EdgeCasesOfPolylines) {
   auto lw = [](std::vector<LwVertex> v, bool closed, double width) {
     return [=] {
-      LwPolylineSpec s;
+      LwPolylineParams s;
       s.vertices = v;
       s.closed = closed;
       s.constantWidth = width;
@@ -196,7 +196,7 @@ TEST_F(Describe, EdgeCasesOfPolylines) {
   };
   auto poly2d = [](std::vector<Vertex2d> v, AcDb::Poly2dType type) {
     return [=] {
-      Polyline2dSpec s;
+      Polyline2dParams s;
       s.vertices = v;
       s.type = type;
       add2dPolyline(props(), s);
@@ -239,7 +239,7 @@ TEST_F(Describe, EdgeCasesOfPolylines) {
 TEST_F(Describe, AreasInAcresAboveTheThreshold) {
   auto rect = [](double w, double h) {
     return [=] {
-      LwPolylineSpec s;
+      LwPolylineParams s;
       s.vertices = {{0, 0}, {w, 0}, {w, h}, {0, h}};
       s.closed = true;
       addLwPolyline(props(), s);
@@ -257,7 +257,7 @@ TEST_F(Describe, AreasInAcresAboveTheThreshold) {
 
 // Unreadable unit variables take their defaults: five decimals in "%.*f".
 TEST_F(Describe, UnreadableLinearPrecisionGivesFiveDecimals) {
-  LwPolylineSpec s;
+  LwPolylineParams s;
   s.vertices = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   s.closed = true;
   addLwPolyline(props(), s);
@@ -386,7 +386,7 @@ using DescribeDeathTest = Describe;
 // A vertex list holding an object of another class whose close then fails:
 // the editor's fatal-error routine ends the run.
 TEST_F(DescribeDeathTest, FailedCloseOfAWrongClassVertexAborts) {
-  Polyline2dSpec s;
+  Polyline2dParams s;
   s.vertices = {{{-4, 0, 0}, 0, 1, 1}, {{4, 0, 0}, 0, 1, 1}};
   AcDbObjectId poly = add2dPolyline(props(), s);
   appendVertexObject(poly, addLine(props(), {9, 9, 0}, {9, 8, 0}));

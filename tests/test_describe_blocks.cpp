@@ -72,13 +72,13 @@ TEST_F(DescribeBlocks, BlockReferenceTips) {
        {}, 0, 0, kInsertHeader + "\n  Scale: 1.0000  Rotation: 0"},
       {"multiple insertion: its third copy",
        [&] {
-         BlockReferenceSpec spec;
-         spec.block = door();
-         spec.columns = 3;
-         spec.rows = 2;
-         spec.columnSpacing = 4;
-         spec.rowSpacing = 4;
-         addInsert(props, spec);
+         BlockReferenceParams params;
+         params.block = door();
+         params.columns = 3;
+         params.rows = 2;
+         params.columnSpacing = 4;
+         params.rowSpacing = 4;
+         addInsert(props, params);
        },
        {}, 8, 4, kInsertHeader + "\n  Block: DOOR  Scale: 1.0000  Rotation: 0"},
   };
@@ -99,13 +99,13 @@ TEST_F(DescribeBlocks, BlockRecordIsClosedBeforeTheReference) {
 class DescribeImages : public family_tips::FamilyTest {
  protected:
   // A 10 by 10 image over the origin of a file, with its settings.
-  AcDbObjectId image(RasterImageSpec spec) {
-    spec.origin = AcGePoint3d(-5, -5, 0);
-    spec.width = spec.height = 100;
-    return addRasterImage(props, spec);
+  AcDbObjectId image(RasterImageParams params) {
+    params.origin = AcGePoint3d(-5, -5, 0);
+    params.width = params.height = 100;
+    return addRasterImage(props, params);
   }
   AcDbObjectId definition(const std::string& stored, const std::string& active, bool embedded = false) {
-    ImageDefSpec def;
+    ImageDefParams def;
     def.sourceFileName = stored;
     def.activeFileName = active;
     def.embedded = embedded;
@@ -113,23 +113,23 @@ class DescribeImages : public family_tips::FamilyTest {
     def.pixelWidth = def.pixelHeight = 0.1;
     return addImageDef(def);
   }
-  RasterImageSpec of(AcDbObjectId def) {
-    RasterImageSpec spec;
-    spec.definition = def;
-    spec.pixelU = AcGeVector3d(0.1, 0, 0);
-    spec.pixelV = AcGeVector3d(0, 0.1, 0);
-    return spec;
+  RasterImageParams of(AcDbObjectId def) {
+    RasterImageParams params;
+    params.definition = def;
+    params.pixelU = AcGeVector3d(0.1, 0, 0);
+    params.pixelV = AcGeVector3d(0, 0.1, 0);
+    return params;
   }
 };
 
 TEST_F(DescribeImages, RasterImageTips) {
   const std::string plainRest = "\n  Scale: 1.0000  Rotation: 0\n  Brightness: 50, Contrast: 50, Fade: 0";
   auto clipped = [&](int type) {
-    RasterImageSpec spec = of(definition("plan.tif", ""));
-    spec.clipped = true;
-    spec.clipBoundaryType = type;
-    spec.clipBoundary = {AcGePoint2d(0, 0), AcGePoint2d(100, 100)};
-    image(spec);
+    RasterImageParams params = of(definition("plan.tif", ""));
+    params.clipped = true;
+    params.clipBoundaryType = type;
+    params.clipBoundary = {AcGePoint2d(0, 0), AcGePoint2d(100, 100)};
+    image(params);
   };
   const std::vector<TipCase> cases = {
       {"names equal but for case", [&] { image(of(definition("C:\\Maps\\Site.TIF", "c:\\maps\\site.tif"))); }, {},
@@ -156,26 +156,26 @@ TEST_F(DescribeImages, RasterImageTips) {
        kImageHeader + "\n  Image: plan.tif" + plainRest + "\n  Clipped"},
       {"different scales, turned, own settings",
        [&] {
-         RasterImageSpec spec = of(definition("plan.tif", ""));
-         spec.pixelU = AcGeVector3d(0, 0.2, 0);
-         spec.pixelV = AcGeVector3d(-0.1, 0, 0);
-         spec.brightness = 70;
-         spec.contrast = 20;
-         spec.fade = 10;
-         spec.origin = AcGePoint3d(5, -5, 0);
-         spec.width = spec.height = 100;
-         addRasterImage(props, spec);
+         RasterImageParams params = of(definition("plan.tif", ""));
+         params.pixelU = AcGeVector3d(0, 0.2, 0);
+         params.pixelV = AcGeVector3d(-0.1, 0, 0);
+         params.brightness = 70;
+         params.contrast = 20;
+         params.fade = 10;
+         params.origin = AcGePoint3d(5, -5, 0);
+         params.width = params.height = 100;
+         addRasterImage(props, params);
        },
        {{"LUPREC", 2}}, 0, 0,
        kImageHeader +
            "\n  Image: plan.tif\n  Scale: (2.00,1.00,1.00)  Rotation: 90\n  Brightness: 70, Contrast: 20, Fade: 10"},
       {"standing up: no rotation",
        [&] {
-         RasterImageSpec spec = of(definition("plan.tif", ""));
-         spec.pixelU = AcGeVector3d(0, 0, 0.1);
-         spec.origin = AcGePoint3d(-5, -5, 0);
-         spec.width = spec.height = 100;
-         addRasterImage(props, spec);
+         RasterImageParams params = of(definition("plan.tif", ""));
+         params.pixelU = AcGeVector3d(0, 0, 0.1);
+         params.origin = AcGePoint3d(-5, -5, 0);
+         params.width = params.height = 100;
+         addRasterImage(props, params);
        },
        {}, -5, 0, kImageHeader + "\n  Image: plan.tif\n  Scale: 1.0000\n  Brightness: 50, Contrast: 50, Fade: 0"},
   };

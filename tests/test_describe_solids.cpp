@@ -69,7 +69,7 @@ TEST_F(DescribeSolids, RegionTips) {
   // A 200 by 100 rectangle: area 20000, perimeter 600.
   auto rectangle = [&] {
     sim::editor::setView(100, 50, 300);
-    addRegion(props, RegionSpec{{{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}}});
+    addRegion(props, RegionParams{{{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}}});
   };
   const std::vector<TipCase> cases = {
       {"decimal units: acres too", rectangle, {{"LUNITS", 2}}, 100, 50,
@@ -88,7 +88,7 @@ TEST_F(DescribeSolids, RegionTips) {
          sim::failAt("AcDbRegion::getPerimeter");
        },
        {}, 100, 50, kRegionHeader + "\n  Area: 20000.0000 (0.4591 Ac.)"},
-      {"small circle: no acres", [&] { addRegion(props, RegionSpec{{{1, 0, 1}, {-1, 0, 1}}}); }, {{"LUPREC", 2}}, 0, 0,
+      {"small circle: no acres", [&] { addRegion(props, RegionParams{{{1, 0, 1}, {-1, 0, 1}}}); }, {{"LUPREC", 2}}, 0, 0,
        kRegionHeader + "\n  Area: 3.14  Perimeter: 6.28"},
   };
   runCases(cases);

@@ -18,12 +18,12 @@ const std::string kAttribHeader = "* ATTRIB: Layer 0, ByLayer, Color ByLayer";
 const std::string kStyleLine = "\n  Style: STANDARD  Height: 0.5000  Width factor: 1.0000";
 
 // A text of the given content, 0.5 high, from (-5, 0).
-TextSpec textOf(const std::string& content) {
-  TextSpec spec;
-  spec.text = content;
-  spec.position = AcGePoint3d(-5, 0, 0);
-  spec.height = 0.5;
-  return spec;
+TextParams textOf(const std::string& content) {
+  TextParams params;
+  params.text = content;
+  params.position = AcGePoint3d(-5, 0, 0);
+  params.height = 0.5;
+  return params;
 }
 
 class DescribeText : public family_tips::FamilyTest {
@@ -35,14 +35,14 @@ class DescribeText : public family_tips::FamilyTest {
     EntityProps inside;
     inside.block = block;
     addLine(inside, AcGePoint3d(5, 5, 0), AcGePoint3d(6, 5, 0));
-    BlockReferenceSpec spec;
-    spec.block = block;
-    AttributeSpec attribute;
+    BlockReferenceParams params;
+    params.block = block;
+    AttributeParams attribute;
     attribute.text = textOf(value);
     attribute.tag = tag;
     attribute.flags = flags;
-    spec.attributes.push_back(attribute);
-    addInsert(props, spec);
+    params.attributes.push_back(attribute);
+    addInsert(props, params);
   }
 };
 
@@ -58,24 +58,24 @@ TEST_F(DescribeText, PlainTextTips) {
        kTextHeader + "\n  Text: 100% %s %d" + kStyleLine},
       {"own style, its name as stored, width factor at LUPREC 2",
        [&] {
-         TextSpec spec = textOf("Hall");
-         spec.style = "RomanS";
-         spec.widthFactor = 0.8;
-         addText(props, spec);
+         TextParams params = textOf("Hall");
+         params.style = "RomanS";
+         params.widthFactor = 0.8;
+         addText(props, params);
        },
        {{"LUPREC", 2}}, -4, 0.2, kTextHeader + "\n  Text: Hall\n  Style: RomanS  Height: 0.50  Width factor: 0.80"},
       {"no style record",
        [&] {
-         TextSpec spec = textOf("Hall");
-         spec.style = "";
-         addText(props, spec);
+         TextParams params = textOf("Hall");
+         params.style = "";
+         addText(props, params);
        },
        {}, -4, 0.2, kTextHeader + "\n  Text: Hall\n  Height: 0.5000  Width factor: 1.0000"},
       {"style record erased",
        [&] {
-         TextSpec spec = textOf("Hall");
-         spec.style = "Gone";
-         addText(props, spec);
+         TextParams params = textOf("Hall");
+         params.style = "Gone";
+         addText(props, params);
          setErased(textStyleId("Gone"));
        },
        {}, -4, 0.2, kTextHeader + "\n  Text: Hall\n  Height: 0.5000  Width factor: 1.0000"},
@@ -85,12 +85,12 @@ TEST_F(DescribeText, PlainTextTips) {
 
 TEST_F(DescribeText, AttributeDefinitionTips) {
   auto definition = [&](const std::string& tag, int flags) {
-    AttributeDefinitionSpec spec;
-    spec.text = textOf("default value");
-    spec.tag = tag;
-    spec.prompt = "Room?";
-    spec.flags = flags;
-    addAttributeDefinition(props, spec);
+    AttributeDefinitionParams params;
+    params.text = textOf("default value");
+    params.tag = tag;
+    params.prompt = "Room?";
+    params.flags = flags;
+    addAttributeDefinition(props, params);
   };
   const std::vector<TipCase> cases = {
       {"no flags; never the default value", [&] { definition("ROOM", 0); }, {}, -4, 0.2,

@@ -22,13 +22,13 @@ class DescribeViewports : public family_tips::FamilyTest {
   // its left edge passes through (-4, 0).
   void viewport(double height, double viewHeight, bool perspective = false, bool hidden = false) {
     sim::editor::setVarShort("TILEMODE", 0);
-    ViewportSpec spec;
-    spec.width = 8;
-    spec.height = height;
-    spec.viewHeight = viewHeight;
-    spec.perspective = perspective;
-    spec.hiddenLinesRemoved = hidden;
-    addViewport(props, spec);
+    ViewportParams params;
+    params.width = 8;
+    params.height = height;
+    params.viewHeight = viewHeight;
+    params.perspective = perspective;
+    params.hiddenLinesRemoved = hidden;
+    addViewport(props, params);
   }
   TipCase scaleCase(const char* name, double height, double viewHeight, const std::string& details) {
     return {name, [=] { viewport(height, viewHeight); }, {}, -4, 0, kViewportHeader + details};
@@ -103,15 +103,15 @@ class DescribeDimensions : public family_tips::FamilyTest {
   }
   // A rotated dimension along the x axis through the origin.
   void dimension(const std::string& style, const std::string& text, const resbuf* xdata) {
-    DimensionSpec spec;
-    spec.style = style;
-    spec.text = text;
-    spec.point13 = AcGePoint3d(-3, -1, 0);
-    spec.point14 = AcGePoint3d(3, -1, 0);
-    spec.defPoint = AcGePoint3d(3, 0, 0);
-    spec.textPosition = AcGePoint3d(0, 0.5, 0);
-    spec.acadXData = xdata;
-    addDimension(props, spec);
+    DimensionParams params;
+    params.style = style;
+    params.text = text;
+    params.point13 = AcGePoint3d(-3, -1, 0);
+    params.point14 = AcGePoint3d(3, -1, 0);
+    params.defPoint = AcGePoint3d(3, 0, 0);
+    params.textPosition = AcGePoint3d(0, 0.5, 0);
+    params.acadXData = xdata;
+    addDimension(props, params);
   }
   std::vector<std::vector<resbuf>> buffersOf;
   std::vector<std::vector<std::string>> texts;

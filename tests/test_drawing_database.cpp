@@ -133,7 +133,7 @@ TEST_F(Database, CurveGeometry) {
   EntityProps p;
   auto lw = [p](std::vector<LwVertex> v, bool closed, double elevation) {
     return [=] {
-      LwPolylineSpec s;
+      LwPolylineParams s;
       s.vertices = v;
       s.closed = closed;
       s.elevation = elevation;
@@ -156,7 +156,7 @@ TEST_F(Database, CurveGeometry) {
        Acad::eOk, kPi, AcDb::kPlanar, z, {2, 0, 0}, {-2, 0, 0}},
       {"spline of a straight control polygon",
        [p] {
-         SplineSpec s;
+         SplineParams s;
          s.degree = 2;
          s.controlPoints = {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}};
          return addSpline(p, s);
@@ -164,7 +164,7 @@ TEST_F(Database, CurveGeometry) {
        3, Acad::eOk, 0, AcDb::kLinear, z, {0, 0, 0}, {3, 0, 0}},
       {"spline arching in a plane",
        [p] {
-         SplineSpec s;
+         SplineParams s;
          s.degree = 2;
          s.controlPoints = {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}};
          return addSpline(p, s);
@@ -172,7 +172,7 @@ TEST_F(Database, CurveGeometry) {
        2.957885715089195, Acad::eOk, 4.0 / 3, AcDb::kPlanar, z, {0, 0, 0}, {2, 0, 0}},
       {"spline out of plane",
        [p] {
-         SplineSpec s;
+         SplineParams s;
          s.degree = 1;
          s.controlPoints = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
          return addSpline(p, s);
@@ -184,7 +184,7 @@ TEST_F(Database, CurveGeometry) {
        4 + kPi / 2, AcDb::kPlanar, z, {0, 0, 0}, {0, 0, 0}},
       {"2D polyline without its frame vertex",
        [p] {
-         Polyline2dSpec s;
+         Polyline2dParams s;
          s.elevation = -1;
          s.vertices = {{{0, 0, 0}, 0, 0, 0, AcDb::k2dSplineFitVertex},
                        {{5, 5, 0}, 0, 0, 0, AcDb::k2dSplineCtlVertex},
@@ -194,7 +194,7 @@ TEST_F(Database, CurveGeometry) {
        5, Acad::eOk, 0, AcDb::kPlanar, z, {0, 0, -1}, {3, 4, -1}},
       {"3D polyline, planar",
        [p] {
-         Polyline3dSpec s;
+         Polyline3dParams s;
          s.closed = true;
          s.vertices = {{{0, 0, 1}}, {{3, 0, 1}}, {{3, 4, 1}}};
          return add3dPolyline(p, s);
@@ -202,7 +202,7 @@ TEST_F(Database, CurveGeometry) {
        12, Acad::eOk, 6, AcDb::kPlanar, z, {0, 0, 1}, {0, 0, 1}},
       {"3D polyline, not planar",
        [p] {
-         Polyline3dSpec s;
+         Polyline3dParams s;
          s.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{1, 1, 0}}, {{1, 1, 1}}};
          return add3dPolyline(p, s);
        },
@@ -334,11 +334,11 @@ TEST_F(Database, BlockIteratorWalksLiveEntities) {
 }
 
 TEST_F(Database, PickRules) {
-  LayerSpec off;
+  LayerParams off;
   off.name = "L_OFF";
   off.off = true;
   addLayer(off);
-  LayerSpec frozen;
+  LayerParams frozen;
   frozen.name = "L_FROZEN";
   frozen.frozen = true;
   addLayer(frozen);

@@ -211,18 +211,18 @@ TEST_F(DescribeUnit, FailedCloseAfterAWrongClassIsFatal) {
 }
 
 TEST_F(DescribeUnit, PolylinesWithoutVertices) {
-  LwPolylineSpec open, closed;
+  LwPolylineParams open, closed;
   closed.closed = true;
   EXPECT_EQ(details(addLwPolyline(EntityProps(), open), describeCurve), "  Length: 0.0000\n  Open, 0 Segments");
   EXPECT_EQ(details(addLwPolyline(EntityProps(), closed), describeCurve), "  Length: 0.0000\n  Closed, 0 Segments");
-  EXPECT_EQ(details(add2dPolyline(EntityProps(), Polyline2dSpec()), describeCurve),
+  EXPECT_EQ(details(add2dPolyline(EntityProps(), Polyline2dParams()), describeCurve),
             "  Length: 0.0000\n  Open, 0 Segments");
   EXPECT_TRUE(sim::balanced()) << sim::accountReport();
 }
 
 TEST_F(DescribeUnit, TwoDimensionalPolylineVertexWalk) {
   auto make = [](std::vector<double> widths, bool closed) {
-    Polyline2dSpec s;
+    Polyline2dParams s;
     s.closed = closed;
     for (size_t i = 0; i < widths.size(); ++i)
       s.vertices.push_back(Vertex2d{{double(i), 0, 0}, 0, widths[i], widths[i]});

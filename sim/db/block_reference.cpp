@@ -156,16 +156,16 @@ class MInsertBlock : public BlockReferenceBase<AcDbMInsertBlock> {
 };
 
 template <class T>
-bool place(T* r, const BlockReferenceSpec& spec) {
-  auto* b = findAs<BlockRecord>(spec.block);
-  if (!b || b->mLayout || spec.normal.length() < 1e-12 || spec.scale.sx == 0 || spec.scale.sy == 0 ||
-      spec.scale.sz == 0)
+bool place(T* r, const BlockReferenceParams& params) {
+  auto* b = findAs<BlockRecord>(params.block);
+  if (!b || b->mLayout || params.normal.length() < 1e-12 || params.scale.sx == 0 || params.scale.sy == 0 ||
+      params.scale.sz == 0)
     return false;
-  r->mBlock = spec.block;
-  r->mPosition = spec.position;
-  r->mScale = spec.scale;
-  r->mRotation = spec.rotation;
-  r->mNormal = spec.normal.normal();
+  r->mBlock = params.block;
+  r->mPosition = params.position;
+  r->mScale = params.scale;
+  r->mRotation = params.rotation;
+  r->mNormal = params.normal.normal();
   return true;
 }
 
@@ -173,32 +173,32 @@ bool place(T* r, const BlockReferenceSpec& spec) {
 
 AcDbObjectId addBlockReference(const EntityProps& props, AcDbObjectId block, const AcGePoint3d& position,
                                const AcGeScale3d& scale, double rotation, const AcGeVector3d& normal) {
-  BlockReferenceSpec spec;
-  spec.block = block;
-  spec.position = position;
-  spec.scale = scale;
-  spec.rotation = rotation;
-  spec.normal = normal;
-  return addInsert(props, spec);
+  BlockReferenceParams params;
+  params.block = block;
+  params.position = position;
+  params.scale = scale;
+  params.rotation = rotation;
+  params.normal = normal;
+  return addInsert(props, params);
 }
 
-AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceSpec& spec) {
-  if (spec.columns < 1 || spec.rows < 1 || spec.columns > 32767 || spec.rows > 32767) return AcDbObjectId();
+AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceParams& params) {
+  if (params.columns < 1 || params.rows < 1 || params.columns > 32767 || params.rows > 32767) return AcDbObjectId();
   AttributeOwner* owner = nullptr;
   EntityCore* r = nullptr;
   bool placed = false;
-  if (spec.columns > 1 || spec.rows > 1) {
+  if (params.columns > 1 || params.rows > 1) {
     auto* m = new MInsertBlock;
-    m->mColumns = Adesk::UInt16(spec.columns);
-    m->mRows = Adesk::UInt16(spec.rows);
-    m->mColumnSpacing = spec.columnSpacing;
-    m->mRowSpacing = spec.rowSpacing;
-    placed = place(m, spec);
+    m->mColumns = Adesk::UInt16(params.columns);
+    m->mRows = Adesk::UInt16(params.rows);
+    m->mColumnSpacing = params.columnSpacing;
+    m->mRowSpacing = params.rowSpacing;
+    placed = place(m, params);
     owner = m;
     r = m;
   } else {
     auto* b = new BlockReference;
-    placed = place(b, spec);
+    placed = place(b, params);
     owner = b;
     r = b;
   }
@@ -208,7 +208,7 @@ AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceSpec& spec)
   }
   // The attributes join the table first, so that the reference's extents
   // hold them when it enters the drawing; then the reference takes them over.
-  for (const AttributeSpec& a : spec.attributes) {
+  for (const AttributeParams& a : params.attributes) {
     EntityCore* attribute = newAttribute(a);
     if (!attribute || !resolveProps(*attribute, a.props)) {
       delete attribute;

@@ -143,7 +143,7 @@ HOSTAPI AcDbObjectId idOfName(const ads_name name);
 
 // ---- symbol tables ----------------------------------------------------------------
 
-struct LayerSpec {
+struct LayerParams {
   std::string name;
   short color = 7;
   std::string linetype = "CONTINUOUS";
@@ -152,7 +152,7 @@ struct LayerSpec {
   bool locked = false;
   uint64_t handle = 0;
 };
-HOSTAPI AcDbObjectId addLayer(const LayerSpec& spec);
+HOSTAPI AcDbObjectId addLayer(const LayerParams& params);
 HOSTAPI AcDbObjectId addLayer(const std::string& name, short color = 7);
 HOSTAPI AcDbObjectId addLinetype(const std::string& name, const std::string& description = "",
                                  const std::vector<double>& dashes = {}, uint64_t handle = 0);

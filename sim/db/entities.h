@@ -27,7 +27,7 @@ HOSTAPI AcDbObjectId addEllipse(const EntityProps& props, const AcGePoint3d& cen
 // A NURBS curve: control points with knots (clamped uniform ones are made
 // when none are given) and optional weights; or fit points alone, taken as
 // the polygon through them.
-struct SplineSpec {
+struct SplineParams {
   int degree = 3;
   std::vector<AcGePoint3d> controlPoints;
   std::vector<double> knots;
@@ -36,7 +36,7 @@ struct SplineSpec {
   bool closed = false;
   bool periodic = false;
 };
-HOSTAPI AcDbObjectId addSpline(const EntityProps& props, const SplineSpec& spec);
+HOSTAPI AcDbObjectId addSpline(const EntityProps& props, const SplineParams& params);
 
 // The light-weight polyline; vertices in its object coordinate system.
 struct LwVertex {
@@ -46,7 +46,7 @@ struct LwVertex {
   double startWidth = 0;
   double endWidth = 0;
 };
-struct LwPolylineSpec {
+struct LwPolylineParams {
   std::vector<LwVertex> vertices;
   bool closed = false;
   double constantWidth = -1;  // 0 or more: every vertex gets this width
@@ -54,7 +54,7 @@ struct LwPolylineSpec {
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   double thickness = 0;
 };
-HOSTAPI AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineSpec& spec);
+HOSTAPI AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineParams& params);
 
 // The 2D polyline; vertex positions in its object coordinate system (their
 // z is ignored: the elevation holds for all). Every vertex becomes an
@@ -67,7 +67,7 @@ struct Vertex2d {
   AcDb::Vertex2dType type = AcDb::k2dVertex;
   uint64_t handle = 0;
 };
-struct Polyline2dSpec {
+struct Polyline2dParams {
   std::vector<Vertex2d> vertices;
   bool closed = false;
   AcDb::Poly2dType type = AcDb::k2dSimplePoly;
@@ -77,19 +77,19 @@ struct Polyline2dSpec {
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   double thickness = 0;
 };
-HOSTAPI AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dSpec& spec);
+HOSTAPI AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dParams& params);
 
 struct Vertex3d {
   AcGePoint3d position;
   AcDb::Vertex3dType type = AcDb::k3dSimpleVertex;
   uint64_t handle = 0;
 };
-struct Polyline3dSpec {
+struct Polyline3dParams {
   std::vector<Vertex3d> vertices;
   bool closed = false;
   AcDb::Poly3dType type = AcDb::k3dSimplePoly;
 };
-HOSTAPI AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dSpec& spec);
+HOSTAPI AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dParams& params);
 
 // The vertex objects of a 2D or 3D polyline, erased ones included.
 HOSTAPI std::vector<AcDbObjectId> verticesOf(AcDbObjectId polyline);

@@ -16,7 +16,7 @@ namespace sim::db {
 // ---- styles -------------------------------------------------------------------
 
 // A text style. Every drawing has STANDARD.
-struct TextStyleSpec {
+struct TextStyleParams {
   std::string name;
   double textSize = 0;  // 0: each text gives its height
   double xScale = 1;
@@ -24,7 +24,7 @@ struct TextStyleSpec {
   std::string fileName = "txt";
   uint64_t handle = 0;
 };
-HOSTAPI AcDbObjectId addTextStyle(const TextStyleSpec& spec);
+HOSTAPI AcDbObjectId addTextStyle(const TextStyleParams& params);
 // Every drawing has the dimension style STANDARD.
 HOSTAPI AcDbObjectId addDimStyle(const std::string& name, uint64_t handle = 0);
 // Records by name (ignoring case); null when missing.
@@ -54,19 +54,19 @@ struct RegionVertex {
   double y = 0;
   double bulge = 0;
 };
-struct RegionSpec {
+struct RegionParams {
   std::vector<RegionVertex> loop;
   double elevation = 0;
   AcGeVector3d normal = AcGeVector3d::kZAxis;
 };
 // Null id when the loop has fewer than two vertices.
-HOSTAPI AcDbObjectId addRegion(const EntityProps& props, const RegionSpec& spec);
+HOSTAPI AcDbObjectId addRegion(const EntityProps& props, const RegionParams& params);
 
 // ---- raster images -----------------------------------------------------------------
 
 // The definition of an image: its file. Definitions are objects, not
 // entities; they are owned by no block.
-struct ImageDefSpec {
+struct ImageDefParams {
   std::string sourceFileName;
   std::string activeFileName;  // empty: the same as the stored one
   bool embedded = false;
@@ -76,13 +76,13 @@ struct ImageDefSpec {
   double pixelHeight = 1;
   uint64_t handle = 0;
 };
-HOSTAPI AcDbObjectId addImageDef(const ImageDefSpec& spec);
+HOSTAPI AcDbObjectId addImageDef(const ImageDefParams& params);
 
 // A placed image: the vectors of one pixel along the image's bottom (u) and
 // left side (v), and its size in pixels, as a drawing file gives them. Its
 // scale is the pixel vectors' lengths against the definition's pixel size.
 // The clip boundary is in pixel coordinates.
-struct RasterImageSpec {
+struct RasterImageParams {
   AcDbObjectId definition;
   AcGePoint3d origin;
   AcGeVector3d pixelU = AcGeVector3d::kXAxis;
@@ -96,7 +96,7 @@ struct RasterImageSpec {
   int clipBoundaryType = AcDbRasterImage::kRect;
   std::vector<AcGePoint2d> clipBoundary;
 };
-HOSTAPI AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageSpec& spec);
+HOSTAPI AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageParams& params);
 
 // ---- text and attributes -------------------------------------------------------------
 
@@ -105,7 +105,7 @@ HOSTAPI AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageS
 // With any mode but left on the baseline the text hangs from the alignment
 // point. An empty style name leaves the text without a style record; a
 // style that does not exist yet is made.
-struct TextSpec {
+struct TextParams {
   std::string text;
   AcGePoint3d position;
   AcGePoint3d alignment;
@@ -119,24 +119,24 @@ struct TextSpec {
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   double thickness = 0;
 };
-HOSTAPI AcDbObjectId addText(const EntityProps& props, const TextSpec& spec);
+HOSTAPI AcDbObjectId addText(const EntityProps& props, const TextParams& params);
 
 // Attribute flags as a drawing file holds them.
 enum AttributeFlags { kAttInvisible = 1, kAttConstant = 2, kAttVerify = 4, kAttPreset = 8 };
 
 // An attribute definition (its text is the default value).
-struct AttributeDefinitionSpec {
-  TextSpec text;
+struct AttributeDefinitionParams {
+  TextParams text;
   std::string tag;
   std::string prompt;
   int flags = 0;
 };
-HOSTAPI AcDbObjectId addAttributeDefinition(const EntityProps& props, const AttributeDefinitionSpec& spec);
+HOSTAPI AcDbObjectId addAttributeDefinition(const EntityProps& props, const AttributeDefinitionParams& params);
 
 // An attribute of a block reference, with its own layer, linetype, colour
 // and handle (the properties' block is not used).
-struct AttributeSpec {
-  TextSpec text;
+struct AttributeParams {
+  TextParams text;
   std::string tag;
   int flags = 0;
   EntityProps props;
@@ -149,19 +149,19 @@ struct AttributeSpec {
 // reference owns and a nested pick reaches. More than one column or row
 // makes a multiple insertion, the copies spaced in the insertion's rotated
 // system.
-struct BlockReferenceSpec {
+struct BlockReferenceParams {
   AcDbObjectId block;
   AcGePoint3d position;
   AcGeScale3d scale = AcGeScale3d::kIdentity;
   double rotation = 0;
   AcGeVector3d normal = AcGeVector3d::kZAxis;
-  std::vector<AttributeSpec> attributes;
+  std::vector<AttributeParams> attributes;
   int columns = 1;
   int rows = 1;
   double columnSpacing = 0;
   double rowSpacing = 0;
 };
-HOSTAPI AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceSpec& spec);
+HOSTAPI AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceParams& params);
 // The attributes of a block reference, in the order they were given.
 HOSTAPI std::vector<AcDbObjectId> attributesOf(AcDbObjectId reference);
 
@@ -174,7 +174,7 @@ HOSTAPI AcDbObjectId addXrefBlock(const std::string& name, const std::string& pa
 
 // A viewport on the sheet onto an area of model space. It belongs to paper
 // space unless the properties name another block.
-struct ViewportSpec {
+struct ViewportParams {
   AcGePoint3d center;
   double width = 1;
   double height = 1;
@@ -184,7 +184,7 @@ struct ViewportSpec {
   bool hiddenLinesRemoved = false;
   short number = 2;
 };
-HOSTAPI AcDbObjectId addViewport(const EntityProps& props, const ViewportSpec& spec);
+HOSTAPI AcDbObjectId addViewport(const EntityProps& props, const ViewportParams& params);
 
 // ---- dimensions ----------------------------------------------------------------------------
 
@@ -206,7 +206,7 @@ enum class DimensionKind { kRotated = 0, kAligned = 1, kAngular = 2, kDiametric 
 // An empty style name leaves the dimension without a style record; a style
 // that does not exist yet is made. `acadXData` is the "ACAD" application's
 // extended data (past its 1001 group), copied.
-struct DimensionSpec {
+struct DimensionParams {
   DimensionKind kind = DimensionKind::kRotated;
   std::string style = "STANDARD";
   std::string text;  // override; empty: the measured text
@@ -222,6 +222,6 @@ struct DimensionSpec {
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   const resbuf* acadXData = nullptr;
 };
-HOSTAPI AcDbObjectId addDimension(const EntityProps& props, const DimensionSpec& spec);
+HOSTAPI AcDbObjectId addDimension(const EntityProps& props, const DimensionParams& params);
 
 }  // namespace sim::db

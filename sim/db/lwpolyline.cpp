@@ -70,20 +70,20 @@ class LwPolyline : public CurveBase<AcDbPolyline> {
 
 }  // namespace
 
-AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineSpec& spec) {
-  if (spec.normal.length() < 1e-12) return AcDbObjectId();
+AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineParams& params) {
+  if (params.normal.length() < 1e-12) return AcDbObjectId();
   auto* p = new LwPolyline;
-  for (const LwVertex& v : spec.vertices) {
+  for (const LwVertex& v : params.vertices) {
     p->mPath.push_back(PathVertex{v.x, v.y, v.bulge});
-    if (spec.constantWidth >= 0)
-      p->mWidths.emplace_back(spec.constantWidth, spec.constantWidth);
+    if (params.constantWidth >= 0)
+      p->mWidths.emplace_back(params.constantWidth, params.constantWidth);
     else
       p->mWidths.emplace_back(v.startWidth, v.endWidth);
   }
-  p->mClosed = spec.closed;
-  p->mElevation = spec.elevation;
-  p->mNormal = spec.normal.normal();
-  p->mThickness = spec.thickness;
+  p->mClosed = params.closed;
+  p->mElevation = params.elevation;
+  p->mNormal = params.normal.normal();
+  p->mThickness = params.thickness;
   return addEntity(p, props);
 }
 

@@ -88,22 +88,22 @@ class Polyline2d : public CurveBase<AcDb2dPolyline>, public VertexOwner {
 
 }  // namespace
 
-AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dSpec& spec) {
-  if (spec.normal.length() < 1e-12) return AcDbObjectId();
+AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dParams& params) {
+  if (params.normal.length() < 1e-12) return AcDbObjectId();
   auto* p = new Polyline2d;
-  p->mType = spec.type;
-  p->mDefaultStart = spec.defaultStartWidth;
-  p->mDefaultEnd = spec.defaultEndWidth;
-  p->mElevation = spec.elevation;
-  p->mNormal = spec.normal.normal();
-  p->mThickness = spec.thickness;
-  p->mClosed = spec.closed;
+  p->mType = params.type;
+  p->mDefaultStart = params.defaultStartWidth;
+  p->mDefaultEnd = params.defaultEndWidth;
+  p->mElevation = params.elevation;
+  p->mNormal = params.normal.normal();
+  p->mThickness = params.thickness;
+  p->mClosed = params.closed;
   // The vertices first, so that the polyline's extents see them; they join
   // the drawing's table under the polyline, not a block.
   std::vector<Vertex2dObject*> made;
-  for (const Vertex2d& v : spec.vertices) {
+  for (const Vertex2d& v : params.vertices) {
     auto* o = new Vertex2dObject;
-    o->mPosition = AcGePoint3d(v.position.x, v.position.y, spec.elevation);
+    o->mPosition = AcGePoint3d(v.position.x, v.position.y, params.elevation);
     o->mBulge = v.bulge;
     o->mStartWidth = v.startWidth;
     o->mEndWidth = v.endWidth;
@@ -116,7 +116,7 @@ AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dSpec& spec)
   bool ok = true;
   for (size_t i = 0; i < made.size(); ++i) {
     made[i]->mColor = uint16_t(props.color);
-    AcDbObjectId vid = ok ? addObject(made[i], AcDbObjectId(), spec.vertices[i].handle) : AcDbObjectId();
+    AcDbObjectId vid = ok ? addObject(made[i], AcDbObjectId(), params.vertices[i].handle) : AcDbObjectId();
     if (vid.isNull()) {
       if (ok) made[i] = nullptr;  // deleted by addObject
       ok = false;

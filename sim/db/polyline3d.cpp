@@ -96,13 +96,13 @@ class Polyline3d : public CurveBase<AcDb3dPolyline>, public VertexOwner {
 
 }  // namespace
 
-AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dSpec& spec) {
+AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dParams& params) {
   auto* p = new Polyline3d;
-  p->mType = spec.type;
-  p->mClosed = spec.closed;
+  p->mType = params.type;
+  p->mClosed = params.closed;
   std::vector<AcDbObjectId> vertices;
   bool ok = true;
-  for (const Vertex3d& v : spec.vertices) {
+  for (const Vertex3d& v : params.vertices) {
     if (!ok) break;
     auto* o = new Vertex3dObject;
     o->mPosition = v.position;

@@ -83,32 +83,32 @@ class RasterImage : public DbEntity<AcDbRasterImage> {
 
 }  // namespace
 
-AcDbObjectId addImageDef(const ImageDefSpec& spec) {
+AcDbObjectId addImageDef(const ImageDefParams& params) {
   auto* d = new ImageDef;
-  d->mSource = spec.sourceFileName;
-  d->mActive = spec.activeFileName.empty() ? spec.sourceFileName : spec.activeFileName;
-  d->mEmbedded = spec.embedded;
-  d->mSize = AcGeVector2d(spec.width, spec.height);
-  d->mPixel = AcGeVector2d(spec.pixelWidth, spec.pixelHeight);
-  return addObject(d, AcDbObjectId(), spec.handle);
+  d->mSource = params.sourceFileName;
+  d->mActive = params.activeFileName.empty() ? params.sourceFileName : params.activeFileName;
+  d->mEmbedded = params.embedded;
+  d->mSize = AcGeVector2d(params.width, params.height);
+  d->mPixel = AcGeVector2d(params.pixelWidth, params.pixelHeight);
+  return addObject(d, AcDbObjectId(), params.handle);
 }
 
-AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageSpec& spec) {
-  if (spec.pixelU.length() < 1e-12 || spec.pixelV.length() < 1e-12 || !(spec.width > 0) || !(spec.height > 0))
+AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageParams& params) {
+  if (params.pixelU.length() < 1e-12 || params.pixelV.length() < 1e-12 || !(params.width > 0) || !(params.height > 0))
     return AcDbObjectId();
   auto* r = new RasterImage;
-  r->mDef = spec.definition;
-  r->mOrigin = spec.origin;
-  r->mPixelU = spec.pixelU;
-  r->mPixelV = spec.pixelV;
-  r->mWidth = spec.width;
-  r->mHeight = spec.height;
-  r->mBrightness = clampByte(spec.brightness);
-  r->mContrast = clampByte(spec.contrast);
-  r->mFade = clampByte(spec.fade);
-  r->mClipped = spec.clipped;
-  r->mClipType = spec.clipBoundaryType;
-  r->mClipBoundary = spec.clipBoundary;
+  r->mDef = params.definition;
+  r->mOrigin = params.origin;
+  r->mPixelU = params.pixelU;
+  r->mPixelV = params.pixelV;
+  r->mWidth = params.width;
+  r->mHeight = params.height;
+  r->mBrightness = clampByte(params.brightness);
+  r->mContrast = clampByte(params.contrast);
+  r->mFade = clampByte(params.fade);
+  r->mClipped = params.clipped;
+  r->mClipType = params.clipBoundaryType;
+  r->mClipBoundary = params.clipBoundary;
   return addEntity(r, props);
 }
 

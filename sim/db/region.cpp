@@ -51,15 +51,15 @@ class Region : public DbEntity<AcDbRegion> {
 
 }  // namespace
 
-AcDbObjectId addRegion(const EntityProps& props, const RegionSpec& spec) {
-  if (spec.loop.size() < 2 || spec.normal.length() < 1e-12) return AcDbObjectId();
+AcDbObjectId addRegion(const EntityProps& props, const RegionParams& params) {
+  if (params.loop.size() < 2 || params.normal.length() < 1e-12) return AcDbObjectId();
   auto* r = new Region;
-  for (const RegionVertex& v : spec.loop) {
+  for (const RegionVertex& v : params.loop) {
     r->mPoints.emplace_back(v.x, v.y);
     r->mBulges.push_back(v.bulge);
   }
-  r->mElevation = spec.elevation;
-  r->mNormal = spec.normal.normal();
+  r->mElevation = params.elevation;
+  r->mNormal = params.normal.normal();
   return addEntity(r, props);
 }
 

@@ -168,32 +168,32 @@ class Spline : public CurveBase<AcDbSpline> {
 
 }  // namespace
 
-AcDbObjectId addSpline(const EntityProps& props, const SplineSpec& spec) {
+AcDbObjectId addSpline(const EntityProps& props, const SplineParams& params) {
   auto* s = new Spline;
-  s->mDegree = spec.degree;
-  s->mControl = spec.controlPoints;
-  s->mFit = spec.fitPoints;
-  s->mClosed = spec.closed;
-  s->mPeriodic = spec.periodic;
-  size_t n = spec.controlPoints.size();
-  bool ok = spec.degree >= 1;
+  s->mDegree = params.degree;
+  s->mControl = params.controlPoints;
+  s->mFit = params.fitPoints;
+  s->mClosed = params.closed;
+  s->mPeriodic = params.periodic;
+  size_t n = params.controlPoints.size();
+  bool ok = params.degree >= 1;
   if (n > 0) {
-    ok = ok && n > size_t(spec.degree);
-    size_t p = size_t(std::max(spec.degree, 1));
-    if (spec.knots.empty()) {
+    ok = ok && n > size_t(params.degree);
+    size_t p = size_t(std::max(params.degree, 1));
+    if (params.knots.empty()) {
       // Clamped and uniform.
       for (size_t i = 0; i < n + p + 1; ++i)
         s->mKnots.push_back(i <= p ? 0.0 : i >= n ? double(n - p) : double(i - p));
     } else {
-      s->mKnots = spec.knots;
+      s->mKnots = params.knots;
       ok = ok && s->mKnots.size() == n + p + 1 && std::is_sorted(s->mKnots.begin(), s->mKnots.end()) &&
            s->mKnots[n] > s->mKnots[p];
     }
-    s->mWeights = spec.weights.empty() ? std::vector<double>(n, 1.0) : spec.weights;
+    s->mWeights = params.weights.empty() ? std::vector<double>(n, 1.0) : params.weights;
     ok = ok && s->mWeights.size() == n;
     for (double w : s->mWeights) ok = ok && w > 0;
   } else {
-    ok = ok && spec.fitPoints.size() >= 2;
+    ok = ok && params.fitPoints.size() >= 2;
   }
   if (!ok) {
     delete s;

@@ -70,7 +70,7 @@ AcDbObjectId textStyleTable() {
   StyleTables& t = tables();
   if (t.text.isNull()) {
     t.text = addObject(new TextStyleTableObject, AcDbObjectId());
-    TextStyleSpec standard;
+    TextStyleParams standard;
     standard.name = "STANDARD";
     addTextStyle(standard);
   }
@@ -86,13 +86,13 @@ AcDbObjectId dimStyleTable() {
   return t.dim;
 }
 
-AcDbObjectId addTextStyle(const TextStyleSpec& spec) {
+AcDbObjectId addTextStyle(const TextStyleParams& params) {
   auto* r = new TextStyleRecord;
-  r->mTextSize = spec.textSize;
-  r->mXScale = spec.xScale;
-  r->mOblique = spec.obliquingAngle;
-  r->mFileName = spec.fileName;
-  return enter<TextStyleTableObject>(textStyleTable(), r, spec.name, spec.handle);
+  r->mTextSize = params.textSize;
+  r->mXScale = params.xScale;
+  r->mOblique = params.obliquingAngle;
+  r->mFileName = params.fileName;
+  return enter<TextStyleTableObject>(textStyleTable(), r, params.name, params.handle);
 }
 
 AcDbObjectId addDimStyle(const std::string& name, uint64_t handle) {

@@ -193,23 +193,23 @@ void makeStandard(Standard& s) {
 }
 }  // namespace
 
-AcDbObjectId addLayer(const LayerSpec& spec) {
+AcDbObjectId addLayer(const LayerParams& params) {
   auto* r = new LayerRecord;
-  r->mColor = spec.color;
-  r->mOff = spec.off;
-  r->mFrozen = spec.frozen;
-  r->mLocked = spec.locked;
-  AcDbObjectId lt = linetypeId(spec.linetype.empty() ? "CONTINUOUS" : spec.linetype);
-  if (lt.isNull()) lt = addLinetype(spec.linetype);
+  r->mColor = params.color;
+  r->mOff = params.off;
+  r->mFrozen = params.frozen;
+  r->mLocked = params.locked;
+  AcDbObjectId lt = linetypeId(params.linetype.empty() ? "CONTINUOUS" : params.linetype);
+  if (lt.isNull()) lt = addLinetype(params.linetype);
   r->mLinetype = lt;
-  return addRecord<LayerTableObject>(standard().layers, r, spec.name, spec.handle);
+  return addRecord<LayerTableObject>(standard().layers, r, params.name, params.handle);
 }
 
 AcDbObjectId addLayer(const std::string& name, short color) {
-  LayerSpec spec;
-  spec.name = name;
-  spec.color = color;
-  return addLayer(spec);
+  LayerParams params;
+  params.name = name;
+  params.color = color;
+  return addLayer(params);
 }
 
 AcDbObjectId addLinetype(const std::string& name, const std::string& description, const std::vector<double>& dashes,

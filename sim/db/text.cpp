@@ -14,25 +14,25 @@ namespace {
 template <class Host>
 class TextBase : public DbEntity<Host> {
  public:
-  AcGePoint3d position() const override { return mSpec.position; }
-  AcGePoint3d alignmentPoint() const override { return mSpec.alignment; }
-  double rotation() const override { return mSpec.rotation; }
-  double oblique() const override { return mSpec.oblique; }
-  double height() const override { return mSpec.height; }
-  double widthFactor() const override { return mSpec.widthFactor; }
-  char* textString() const override { return hostText(mSpec.text); }
+  AcGePoint3d position() const override { return mParams.position; }
+  AcGePoint3d alignmentPoint() const override { return mParams.alignment; }
+  double rotation() const override { return mParams.rotation; }
+  double oblique() const override { return mParams.oblique; }
+  double height() const override { return mParams.height; }
+  double widthFactor() const override { return mParams.widthFactor; }
+  char* textString() const override { return hostText(mParams.text); }
   AcDbObjectId textStyle() const override { return mStyle; }
-  AcGeVector3d normal() const override { return mSpec.normal; }
-  double thickness() const override { return mSpec.thickness; }
+  AcGeVector3d normal() const override { return mParams.normal; }
+  double thickness() const override { return mParams.thickness; }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
-    plane.set(mSpec.position, mSpec.normal);
+    plane.set(mParams.position, mParams.normal);
     planarity = AcDb::kPlanar;
     return Acad::eOk;
   }
 
   // The box of the characters, each taken as wide as it is high.
   std::vector<AcGePoint3d> outline(const AcGeMatrix3d* m) const {
-    const TextSpec& s = mSpec;
+    const TextParams& s = mParams;
     double h = s.height;
     double w = double(s.text.size()) * h * s.widthFactor;
     AcGeMatrix3d ocs = geom::ocsToWorld(s.normal);
@@ -58,7 +58,7 @@ class TextBase : public DbEntity<Host> {
     return shapes::areaHit(q, outline(m), d);
   }
 
-  TextSpec mSpec;
+  TextParams mParams;
   AcDbObjectId mStyle;
 };
 
@@ -91,32 +91,32 @@ bool styleOf(const std::string& name, AcDbObjectId& id) {
   if (name.empty()) return true;
   id = textStyleId(name);
   if (id.isNull()) {
-    TextStyleSpec spec;
-    spec.name = name;
-    id = addTextStyle(spec);
+    TextStyleParams params;
+    params.name = name;
+    id = addTextStyle(params);
   }
   return !id.isNull();
 }
 
 template <class T>
-T* newText(const TextSpec& spec) {
-  if (spec.normal.length() < 1e-12) return nullptr;
+T* newText(const TextParams& params) {
+  if (params.normal.length() < 1e-12) return nullptr;
   AcDbObjectId style;
-  if (!styleOf(spec.style, style)) return nullptr;
+  if (!styleOf(params.style, style)) return nullptr;
   auto* t = new T;
-  t->mSpec = spec;
-  t->mSpec.normal = spec.normal.normal();
+  t->mParams = params;
+  t->mParams.normal = params.normal.normal();
   t->mStyle = style;
   return t;
 }
 
 }  // namespace
 
-EntityCore* newAttribute(const AttributeSpec& spec) {
-  auto* a = newText<Attribute>(spec.text);
+EntityCore* newAttribute(const AttributeParams& params) {
+  auto* a = newText<Attribute>(params.text);
   if (!a) return nullptr;
-  a->mTag = spec.tag;
-  a->mFlags = spec.flags;
+  a->mTag = params.tag;
+  a->mFlags = params.flags;
   return a;
 }
 
@@ -134,17 +134,17 @@ bool resolveProps(EntityCore& e, const EntityProps& props) {
   return true;
 }
 
-AcDbObjectId addText(const EntityProps& props, const TextSpec& spec) {
-  auto* t = newText<Text>(spec);
+AcDbObjectId addText(const EntityProps& props, const TextParams& params) {
+  auto* t = newText<Text>(params);
   return t ? addEntity(t, props) : AcDbObjectId();
 }
 
-AcDbObjectId addAttributeDefinition(const EntityProps& props, const AttributeDefinitionSpec& spec) {
-  auto* a = newText<AttributeDefinition>(spec.text);
+AcDbObjectId addAttributeDefinition(const EntityProps& props, const AttributeDefinitionParams& params) {
+  auto* a = newText<AttributeDefinition>(params.text);
   if (!a) return AcDbObjectId();
-  a->mTag = spec.tag;
-  a->mPrompt = spec.prompt;
-  a->mFlags = spec.flags;
+  a->mTag = params.tag;
+  a->mPrompt = params.prompt;
+  a->mFlags = params.flags;
   return addEntity(a, props);
 }
 

@@ -9,36 +9,36 @@ namespace {
 
 class Viewport : public DbEntity<AcDbViewport> {
  public:
-  AcGePoint3d centerPoint() const override { return mSpec.center; }
-  double width() const override { return mSpec.width; }
-  double height() const override { return mSpec.height; }
-  AcGePoint2d viewCenter() const override { return mSpec.viewCenter; }
-  double viewHeight() const override { return mSpec.viewHeight; }
-  bool isPerspectiveOn() const override { return mSpec.perspective; }
-  bool hiddenLinesRemoved() const override { return mSpec.hiddenLinesRemoved; }
-  Adesk::Int16 number() const override { return mSpec.number; }
+  AcGePoint3d centerPoint() const override { return mParams.center; }
+  double width() const override { return mParams.width; }
+  double height() const override { return mParams.height; }
+  AcGePoint2d viewCenter() const override { return mParams.viewCenter; }
+  double viewHeight() const override { return mParams.viewHeight; }
+  bool isPerspectiveOn() const override { return mParams.perspective; }
+  bool hiddenLinesRemoved() const override { return mParams.hiddenLinesRemoved; }
+  Adesk::Int16 number() const override { return mParams.number; }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
-    plane.set(mSpec.center, AcGeVector3d::kZAxis);
+    plane.set(mParams.center, AcGeVector3d::kZAxis);
     planarity = AcDb::kPlanar;
     return Acad::eOk;
   }
   std::vector<AcGePoint3d> frame(const AcGeMatrix3d* m) const {
-    AcGePoint3d corner = mSpec.center + AcGeVector3d(-mSpec.width / 2, -mSpec.height / 2, 0);
-    return shapes::parallelogram(corner, AcGeVector3d(mSpec.width, 0, 0), AcGeVector3d(0, mSpec.height, 0), m);
+    AcGePoint3d corner = mParams.center + AcGeVector3d(-mParams.width / 2, -mParams.height / 2, 0);
+    return shapes::parallelogram(corner, AcGeVector3d(mParams.width, 0, 0), AcGeVector3d(0, mParams.height, 0), m);
   }
   bool extents(Extents& box, const AcGeMatrix3d* m) const override { return shapes::outlineExtents(frame(m), box); }
   // Viewports are picked by their frame; inside it lies the view.
   bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
     return geom::polylineHit(q, frame(m), true, d);
   }
-  ViewportSpec mSpec;
+  ViewportParams mParams;
 };
 
 }  // namespace
 
-AcDbObjectId addViewport(const EntityProps& props, const ViewportSpec& spec) {
+AcDbObjectId addViewport(const EntityProps& props, const ViewportParams& params) {
   auto* v = new Viewport;
-  v->mSpec = spec;
+  v->mParams = params;
   EntityProps inPaper = props;
   if (inPaper.block.isNull()) inPaper.block = paperSpace();
   return addEntity(v, inPaper);

@@ -191,27 +191,27 @@ class Builder {
         if (lt.isNull()) lt = addLinetype(linetype);
         layer->mLinetype = lt;
       } else {
-        LayerSpec spec;
-        spec.name = name;
-        spec.color = short(std::labs(color));
-        spec.off = color < 0;
-        spec.frozen = flags & 1;
-        spec.locked = flags & 4;
-        spec.linetype = linetype;
-        spec.handle = free;
-        if (addLayer(spec).isNull()) return fail(r.line, "cannot make layer '" + name + "'");
+        LayerParams params;
+        params.name = name;
+        params.color = short(std::labs(color));
+        params.off = color < 0;
+        params.frozen = flags & 1;
+        params.locked = flags & 4;
+        params.linetype = linetype;
+        params.handle = free;
+        if (addLayer(params).isNull()) return fail(r.line, "cannot make layer '" + name + "'");
       }
     } else if (r.type == "STYLE") {
       if (r.integer(70, 0) & 1) return true;  // a shape file, not a text style
       if (textStyleId(name).isNull()) {
-        TextStyleSpec spec;
-        spec.name = name;
-        spec.textSize = r.real(40, 0);
-        spec.xScale = r.real(41, 1);
-        spec.obliquingAngle = r.real(50, 0) * kDegree;
-        spec.fileName = r.text(3, "txt");
-        spec.handle = free;
-        if (addTextStyle(spec).isNull()) return fail(r.line, "cannot make text style '" + name + "'");
+        TextStyleParams params;
+        params.name = name;
+        params.textSize = r.real(40, 0);
+        params.xScale = r.real(41, 1);
+        params.obliquingAngle = r.real(50, 0) * kDegree;
+        params.fileName = r.text(3, "txt");
+        params.handle = free;
+        if (addTextStyle(params).isNull()) return fail(r.line, "cannot make text style '" + name + "'");
       }
     } else if (r.type == "DIMSTYLE") {
       if (dimStyleId(name).isNull() && addDimStyle(name, free).isNull())
@@ -324,7 +324,7 @@ class Builder {
     EntityProps props;
     props.block = block;
     props.color = 0;
-    TextSpec text;
+    TextParams text;
     text.text = b->mPathName.empty() ? b->mName : b->mPathName;
     text.position = b->mOrigin;
     text.alignment = b->mOrigin;
@@ -461,14 +461,14 @@ class Builder {
     AcDbObjectId id;
     if (it != mObjects.end() && it->second->type == "IMAGEDEF") {
       const Record& r = *it->second;
-      ImageDefSpec spec;
-      spec.sourceFileName = r.text(1);
-      spec.width = r.real(10, 1);
-      spec.height = r.real(20, 1);
-      spec.pixelWidth = r.real(11, 1);
-      spec.pixelHeight = r.real(21, 1);
-      spec.handle = idOfHandle(h).isNull() ? h : 0;
-      id = addImageDef(spec);
+      ImageDefParams params;
+      params.sourceFileName = r.text(1);
+      params.width = r.real(10, 1);
+      params.height = r.real(20, 1);
+      params.pixelWidth = r.real(11, 1);
+      params.pixelHeight = r.real(21, 1);
+      params.handle = idOfHandle(h).isNull() ? h : 0;
+      id = addImageDef(params);
     }
     mImageDefs[h] = id;
     return id;

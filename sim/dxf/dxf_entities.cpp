@@ -53,8 +53,8 @@ Fault normalOf(const Record& r, AcGeVector3d& n) {
 }
 
 // TEXT, ATTDEF and ATTRIB share the text's own groups.
-TextSpec textSpec(const Record& r, const AcGeVector3d& n) {
-  TextSpec t;
+TextParams textParams(const Record& r, const AcGeVector3d& n) {
+  TextParams t;
   t.text = r.text(1);
   t.position = toWorld(n, r.point(10));
   t.alignment = r.has(11) ? toWorld(n, r.point(11)) : t.position;
@@ -82,33 +82,33 @@ Fault checkText(const Record& r) {
 
 // LWPOLYLINE: its vertices with their bulges and widths, as many as it says.
 Fault lwpolyline(const Record& r, const EntityProps& props, const AcGeVector3d& n, AcDbObjectId& id) {
-  LwPolylineSpec spec;
+  LwPolylineParams params;
   for (const Group& g : r.groups) {
     if (g.code == 10) {
-      spec.vertices.emplace_back();
-      spec.vertices.back().x = parseReal(g.value);
-    } else if (spec.vertices.empty()) {
+      params.vertices.emplace_back();
+      params.vertices.back().x = parseReal(g.value);
+    } else if (params.vertices.empty()) {
       continue;
     } else if (g.code == 20) {
-      spec.vertices.back().y = parseReal(g.value);
+      params.vertices.back().y = parseReal(g.value);
     } else if (g.code == 42) {
-      spec.vertices.back().bulge = parseReal(g.value);
+      params.vertices.back().bulge = parseReal(g.value);
     } else if (g.code == 40) {
-      spec.vertices.back().startWidth = parseReal(g.value);
+      params.vertices.back().startWidth = parseReal(g.value);
     } else if (g.code == 41) {
-      spec.vertices.back().endWidth = parseReal(g.value);
+      params.vertices.back().endWidth = parseReal(g.value);
     }
   }
-  if (const Group* count = r.find(90); count && parseInteger(count->value) != long(spec.vertices.size()))
+  if (const Group* count = r.find(90); count && parseInteger(count->value) != long(params.vertices.size()))
     return bad(count->line, "LWPOLYLINE says " + std::string(count->value) + " vertices but has " +
-                                std::to_string(spec.vertices.size()));
-  if (spec.vertices.empty()) return bad(r.line, "LWPOLYLINE without vertices");
-  spec.closed = r.integer(70, 0) & 1;
-  spec.constantWidth = r.has(43) ? r.real(43) : -1;
-  spec.elevation = r.real(38, 0);
-  spec.normal = n;
-  spec.thickness = r.real(39, 0);
-  id = addLwPolyline(props, spec);
+                                std::to_string(params.vertices.size()));
+  if (params.vertices.empty()) return bad(r.line, "LWPOLYLINE without vertices");
+  params.closed = r.integer(70, 0) & 1;
+  params.constantWidth = r.has(43) ? r.real(43) : -1;
+  params.elevation = r.real(38, 0);
+  params.normal = n;
+  params.thickness = r.real(39, 0);
+  id = addLwPolyline(props, params);
   return Fault{};
 }
 
@@ -122,9 +122,9 @@ Fault polyline(const Record& r, const std::vector<const Record*>& vertices, cons
   if (vertices.empty()) return bad(r.line, "POLYLINE without vertices");
   long curve = r.integer(75, 0);
   if (flags & 8) {
-    Polyline3dSpec spec;
-    spec.closed = flags & 1;
-    spec.type = (flags & 4) ? (curve == 5 ? AcDb::k3dQuadSplinePoly : AcDb::k3dCubicSplinePoly) : AcDb::k3dSimplePoly;
+    Polyline3dParams params;
+    params.closed = flags & 1;
+    params.type = (flags & 4) ? (curve == 5 ? AcDb::k3dQuadSplinePoly : AcDb::k3dCubicSplinePoly) : AcDb::k3dSimplePoly;
     for (const Record* v : vertices) {
       Vertex3d vx;
       vx.position = v->point(10);
@@ -132,28 +132,28 @@ Fault polyline(const Record& r, const std::vector<const Record*>& vertices, cons
       vx.type = (vf & 16) ? AcDb::k3dControlVertex : (vf & 8) ? AcDb::k3dFitVertex : AcDb::k3dSimpleVertex;
       if (const Group* h = v->find(5)) parseHandle(h->value, vx.handle);
       if (vx.handle && !idOfHandle(vx.handle).isNull()) vx.handle = 0;
-      spec.vertices.push_back(vx);
+      params.vertices.push_back(vx);
     }
-    id = add3dPolyline(props, spec);
+    id = add3dPolyline(props, params);
     return Fault{};
   }
-  Polyline2dSpec spec;
-  spec.closed = flags & 1;
-  spec.type = (flags & 2)   ? AcDb::k2dFitCurvePoly
+  Polyline2dParams params;
+  params.closed = flags & 1;
+  params.type = (flags & 2)   ? AcDb::k2dFitCurvePoly
               : (flags & 4) ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
                             : AcDb::k2dSimplePoly;
-  spec.defaultStartWidth = r.real(40, 0);
-  spec.defaultEndWidth = r.real(41, 0);
-  spec.elevation = r.point(10).z;
-  spec.normal = n;
-  spec.thickness = r.real(39, 0);
+  params.defaultStartWidth = r.real(40, 0);
+  params.defaultEndWidth = r.real(41, 0);
+  params.elevation = r.point(10).z;
+  params.normal = n;
+  params.thickness = r.real(39, 0);
   for (const Record* v : vertices) {
     Vertex2d vx;
     vx.position = v->point(10);
     vx.position.z = 0;
     vx.bulge = v->real(42, 0);
-    vx.startWidth = v->real(40, spec.defaultStartWidth);
-    vx.endWidth = v->real(41, spec.defaultEndWidth);
+    vx.startWidth = v->real(40, params.defaultStartWidth);
+    vx.endWidth = v->real(41, params.defaultEndWidth);
     long vf = v->integer(70, 0);
     vx.type = (vf & 16)  ? AcDb::k2dSplineCtlVertex
               : (vf & 8) ? AcDb::k2dSplineFitVertex
@@ -161,20 +161,20 @@ Fault polyline(const Record& r, const std::vector<const Record*>& vertices, cons
                          : AcDb::k2dVertex;
     if (const Group* h = v->find(5)) parseHandle(h->value, vx.handle);
     if (vx.handle && !idOfHandle(vx.handle).isNull()) vx.handle = 0;
-    spec.vertices.push_back(vx);
+    params.vertices.push_back(vx);
   }
-  id = add2dPolyline(props, spec);
+  id = add2dPolyline(props, params);
   return Fault{};
 }
 
 // SPLINE: control points with knots and weights, or fit points; knots
 // and weights that do not fit the control points are made afresh.
 Fault spline(const Record& r, const EntityProps& props, AcDbObjectId& id) {
-  SplineSpec spec;
-  spec.degree = int(r.integer(71, 3));
+  SplineParams params;
+  params.degree = int(r.integer(71, 3));
   for (const Group& g : r.groups)
-    if (g.code == 40) spec.knots.push_back(parseReal(g.value));
-    else if (g.code == 41) spec.weights.push_back(parseReal(g.value));
+    if (g.code == 40) params.knots.push_back(parseReal(g.value));
+    else if (g.code == 41) params.weights.push_back(parseReal(g.value));
   for (size_t i = 0; i < r.groups.size(); ++i) {
     int c = r.groups[i].code;
     if (c != 10 && c != 11) continue;
@@ -183,21 +183,21 @@ Fault spline(const Record& r, const EntityProps& props, AcDbObjectId& id) {
       if (r.groups[k].code == c + 10) p.y = parseReal(r.groups[k].value);
       if (r.groups[k].code == c + 20) p.z = parseReal(r.groups[k].value);
     }
-    (c == 10 ? spec.controlPoints : spec.fitPoints).push_back(p);
+    (c == 10 ? params.controlPoints : params.fitPoints).push_back(p);
   }
   long flags = r.integer(70, 0);
-  spec.closed = flags & 1;
-  spec.periodic = flags & 2;
-  if (spec.degree < 1 || spec.degree > 25) return bad(r.lineOf(71), "bad spline degree " + std::to_string(spec.degree));
-  if (spec.controlPoints.empty() && spec.fitPoints.size() < 2)
+  params.closed = flags & 1;
+  params.periodic = flags & 2;
+  if (params.degree < 1 || params.degree > 25) return bad(r.lineOf(71), "bad spline degree " + std::to_string(params.degree));
+  if (params.controlPoints.empty() && params.fitPoints.size() < 2)
     return bad(r.line, "SPLINE without control points or fit points");
-  if (!spec.controlPoints.empty() && spec.controlPoints.size() < size_t(spec.degree) + 1)
-    return bad(r.line, "SPLINE of degree " + std::to_string(spec.degree) + " with " +
-                           std::to_string(spec.controlPoints.size()) + " control points");
-  if (!spec.weights.empty() && spec.weights.size() != spec.controlPoints.size()) spec.weights.clear();
-  if (!spec.knots.empty() && spec.knots.size() != spec.controlPoints.size() + size_t(spec.degree) + 1)
-    spec.knots.clear();  // clamped uniform knots are made instead
-  id = addSpline(props, spec);
+  if (!params.controlPoints.empty() && params.controlPoints.size() < size_t(params.degree) + 1)
+    return bad(r.line, "SPLINE of degree " + std::to_string(params.degree) + " with " +
+                           std::to_string(params.controlPoints.size()) + " control points");
+  if (!params.weights.empty() && params.weights.size() != params.controlPoints.size()) params.weights.clear();
+  if (!params.knots.empty() && params.knots.size() != params.controlPoints.size() + size_t(params.degree) + 1)
+    params.knots.clear();  // clamped uniform knots are made instead
+  id = addSpline(props, params);
   return Fault{};
 }
 
@@ -205,79 +205,79 @@ Fault insert(const Record& r, const std::vector<const Record*>& attribs, const E
              const AcGeVector3d& n, EntityContext& ctx, AcDbObjectId& id) {
   std::string name = r.text(2);
   if (name.empty()) return bad(r.line, "INSERT without a block name");
-  BlockReferenceSpec spec;
-  spec.block = ctx.block(name);
-  if (spec.block.isNull()) return bad(r.lineOf(2), "INSERT of '" + name + "', which is no block");
-  spec.position = toWorld(n, r.point(10));
-  spec.scale = AcGeScale3d(r.real(41, 1), r.real(42, 1), r.real(43, 1));
-  if (spec.scale.sx == 0 || spec.scale.sy == 0 || spec.scale.sz == 0)
+  BlockReferenceParams params;
+  params.block = ctx.block(name);
+  if (params.block.isNull()) return bad(r.lineOf(2), "INSERT of '" + name + "', which is no block");
+  params.position = toWorld(n, r.point(10));
+  params.scale = AcGeScale3d(r.real(41, 1), r.real(42, 1), r.real(43, 1));
+  if (params.scale.sx == 0 || params.scale.sy == 0 || params.scale.sz == 0)
     return bad(r.lineOf(r.real(41, 1) == 0 ? 41 : r.real(42, 1) == 0 ? 42 : 43), "INSERT with a scale of 0");
-  spec.rotation = r.real(50, 0) * kDegree;
-  spec.normal = n;
-  spec.columns = int(r.integer(70, 1));
-  spec.rows = int(r.integer(71, 1));
-  if (spec.columns < 1) spec.columns = 1;
-  if (spec.rows < 1) spec.rows = 1;
-  spec.columnSpacing = r.real(44, 0);
-  spec.rowSpacing = r.real(45, 0);
+  params.rotation = r.real(50, 0) * kDegree;
+  params.normal = n;
+  params.columns = int(r.integer(70, 1));
+  params.rows = int(r.integer(71, 1));
+  if (params.columns < 1) params.columns = 1;
+  if (params.rows < 1) params.rows = 1;
+  params.columnSpacing = r.real(44, 0);
+  params.rowSpacing = r.real(45, 0);
   for (const Record* a : attribs) {
     if (Fault f = checkText(*a); f.any()) return f;
     AcGeVector3d an;
     if (Fault f = normalOf(*a, an); f.any()) return f;
-    AttributeSpec att;
-    att.text = textSpec(*a, an);
+    AttributeParams att;
+    att.text = textParams(*a, an);
     att.tag = a->text(2);
     att.flags = int(a->integer(70, 0));
     if (Fault f = entityProperties(*a, att.props); f.any()) return f;
     uint64_t h = 0;
     if (const Group* g = a->find(5)) parseHandle(g->value, h);
     if (h && idOfHandle(h).isNull()) att.props.handle = h;
-    spec.attributes.push_back(att);
+    params.attributes.push_back(att);
   }
-  id = addInsert(props, spec);
+  id = addInsert(props, params);
   return Fault{};
 }
 
 Fault dimension(const Record& r, const EntityProps& props, const AcGeVector3d& n, const XData& xdata,
                 AcDbObjectId& id) {
-  DimensionSpec spec;
+  DimensionParams params;
   long type = r.integer(70, 0) & 7;
   if (type > 6) return bad(r.lineOf(70), "bad dimension type " + std::to_string(type));
-  spec.kind = DimensionKind(type);
-  spec.style = r.text(3, "STANDARD");
-  spec.text = r.text(1);
-  spec.defPoint = r.point(10);
-  spec.textPosition = toWorld(n, r.point(11));
-  spec.point13 = r.point(13);
-  spec.point14 = r.point(14);
-  spec.point15 = r.point(15);
-  spec.point16 = toWorld(n, r.point(16));
-  spec.rotation = r.real(50, 0) * kDegree;
-  spec.leaderLength = r.real(40, 0);
-  spec.ordinateX = r.integer(70, 0) & 64;
-  spec.normal = n;
-  spec.acadXData = xdata.of("ACAD");
-  id = addDimension(props, spec);
+  params.kind = DimensionKind(type);
+  params.style = r.text(3, "STANDARD");
+  params.text = r.text(1);
+  params.defPoint = r.point(10);
+  params.textPosition = toWorld(n, r.point(11));
+  params.point13 = r.point(13);
+  params.point14 = r.point(14);
+  params.point15 = r.point(15);
+  params.point16 = toWorld(n, r.point(16));
+  params.rotation = r.real(50, 0) * kDegree;
+  params.leaderLength = r.real(40, 0);
+  params.ordinateX = r.integer(70, 0) & 64;
+  params.normal = n;
+  params.acadXData = xdata.of("ACAD");
+  id = addDimension(props, params);
   return Fault{};
 }
 
 // R12 keeps a viewport's view in the "ACAD" application's "MVIEW" data:
 // after the data version, target and direction come the twist, the view
 // height and centre, and later the view mode and the hidden-plot flag.
-void r12View(const resbuf* acad, ViewportSpec& spec) {
+void r12View(const resbuf* acad, ViewportParams& params) {
   const resbuf* rb = acad;
   if (!rb || rb->restype != 1000 || !rb->resval.rstring || std::string(rb->resval.rstring) != "MVIEW") return;
   int reals = 0, shorts = 0;
   for (rb = rb->rbnext; rb; rb = rb->rbnext) {
     if (rb->restype == 1040) {
       ++reals;
-      if (reals == 2) spec.viewHeight = rb->resval.rreal;
-      if (reals == 3) spec.viewCenter.x = rb->resval.rreal;
-      if (reals == 4) spec.viewCenter.y = rb->resval.rreal;
+      if (reals == 2) params.viewHeight = rb->resval.rreal;
+      if (reals == 3) params.viewCenter.x = rb->resval.rreal;
+      if (reals == 4) params.viewCenter.y = rb->resval.rreal;
     } else if (rb->restype == 1070) {
       ++shorts;
-      if (shorts == 2) spec.perspective = rb->resval.rint & 1;
-      if (shorts == 9) spec.hiddenLinesRemoved = rb->resval.rint != 0;
+      if (shorts == 2) params.perspective = rb->resval.rint & 1;
+      if (shorts == 9) params.hiddenLinesRemoved = rb->resval.rint != 0;
     } else if (rb->restype == 1002 && rb->resval.rstring && std::string(rb->resval.rstring) == "{" && shorts >= 9) {
       break;  // the frozen layers follow
     }
@@ -286,36 +286,36 @@ void r12View(const resbuf* acad, ViewportSpec& spec) {
 
 // VIEWPORT: its place on the sheet and the view it shows.
 Fault viewport(const Record& r, const EntityProps& props, const XData& xdata, AcDbObjectId& id) {
-  ViewportSpec spec;
-  spec.center = r.point(10);
-  spec.width = r.real(40, 0);
-  spec.height = r.real(41, 0);
-  spec.viewCenter = AcGePoint2d(r.real(12, 0), r.real(22, 0));
-  spec.viewHeight = r.real(45, spec.height);
+  ViewportParams params;
+  params.center = r.point(10);
+  params.width = r.real(40, 0);
+  params.height = r.real(41, 0);
+  params.viewCenter = AcGePoint2d(r.real(12, 0), r.real(22, 0));
+  params.viewHeight = r.real(45, params.height);
   long status = r.integer(90, 0);
-  spec.perspective = status & 1;
-  spec.hiddenLinesRemoved = status & 2048;
-  spec.number = short(r.integer(69, 2));
-  if (!r.has(45)) r12View(xdata.of("ACAD"), spec);
-  if (spec.viewHeight == 0) spec.viewHeight = spec.height;
-  id = addViewport(props, spec);
+  params.perspective = status & 1;
+  params.hiddenLinesRemoved = status & 2048;
+  params.number = short(r.integer(69, 2));
+  if (!r.has(45)) r12View(xdata.of("ACAD"), params);
+  if (params.viewHeight == 0) params.viewHeight = params.height;
+  id = addViewport(props, params);
   return Fault{};
 }
 
 // IMAGE: placed by its pixel vectors, with its definition and clipping.
 Fault image(const Record& r, const EntityProps& props, EntityContext& ctx, AcDbObjectId& id) {
-  RasterImageSpec spec;
-  if (const Group* g = r.find(340)) spec.definition = ctx.imageDef(std::string(g->value));
-  spec.origin = r.point(10);
-  spec.pixelU = r.vector(11, AcGeVector3d::kXAxis);
-  spec.pixelV = r.vector(12, AcGeVector3d::kYAxis);
-  spec.width = r.real(13, 1);
-  spec.height = r.real(23, 1);
-  spec.brightness = int(r.integer(281, 50));
-  spec.contrast = int(r.integer(282, 50));
-  spec.fade = int(r.integer(283, 0));
-  spec.clipped = r.integer(280, 0) != 0;
-  spec.clipBoundaryType = int(r.integer(71, 1));
+  RasterImageParams params;
+  if (const Group* g = r.find(340)) params.definition = ctx.imageDef(std::string(g->value));
+  params.origin = r.point(10);
+  params.pixelU = r.vector(11, AcGeVector3d::kXAxis);
+  params.pixelV = r.vector(12, AcGeVector3d::kYAxis);
+  params.width = r.real(13, 1);
+  params.height = r.real(23, 1);
+  params.brightness = int(r.integer(281, 50));
+  params.contrast = int(r.integer(282, 50));
+  params.fade = int(r.integer(283, 0));
+  params.clipped = r.integer(280, 0) != 0;
+  params.clipBoundaryType = int(r.integer(71, 1));
   for (const AcGePoint3d& p : [&] {
          std::vector<AcGePoint3d> pts;
          for (size_t i = 0; i < r.groups.size(); ++i)
@@ -326,10 +326,10 @@ Fault image(const Record& r, const EntityProps& props, EntityContext& ctx, AcDbO
            }
          return pts;
        }())
-    spec.clipBoundary.emplace_back(p.x, p.y);
-  if (spec.pixelU.length() < 1e-300 || spec.pixelV.length() < 1e-300)
-    return bad(r.lineOf(spec.pixelU.length() < 1e-300 ? 11 : 12), "IMAGE with a pixel of size 0");
-  id = addRasterImage(props, spec);
+    params.clipBoundary.emplace_back(p.x, p.y);
+  if (params.pixelU.length() < 1e-300 || params.pixelV.length() < 1e-300)
+    return bad(r.lineOf(params.pixelU.length() < 1e-300 ? 11 : 12), "IMAGE with a pixel of size 0");
+  id = addRasterImage(props, params);
   return Fault{};
 }
 
@@ -446,15 +446,15 @@ Fault makeEntity(const Record& r, const std::vector<const Record*>& children, co
     f = insert(r, children, props, n, ctx, id);
   } else if (t == "TEXT") {
     if ((f = checkText(r)).any()) return f;
-    id = addText(props, textSpec(r, n));
+    id = addText(props, textParams(r, n));
   } else if (t == "ATTDEF") {
     if ((f = checkText(r)).any()) return f;
-    AttributeDefinitionSpec spec;
-    spec.text = textSpec(r, n);
-    spec.tag = r.text(2);
-    spec.prompt = r.text(3);
-    spec.flags = int(r.integer(70, 0));
-    id = addAttributeDefinition(props, spec);
+    AttributeDefinitionParams params;
+    params.text = textParams(r, n);
+    params.tag = r.text(2);
+    params.prompt = r.text(3);
+    params.flags = int(r.integer(70, 0));
+    id = addAttributeDefinition(props, params);
   } else if (t == "DIMENSION") {
     f = dimension(r, props, n, xdata, id);
   } else if (t == "VIEWPORT") {
