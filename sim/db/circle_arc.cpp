@@ -9,7 +9,7 @@ namespace {
 
 using geom::kTwoPi;
 
-class Circle : public CurveBase<AcDbCircle> {
+class Circle : public ConicCurve<AcDbCircle, Circle> {
  public:
   AcGePoint3d center() const override { return mCenter; }
   double radius() const override { return mRadius; }
@@ -35,25 +35,13 @@ class Circle : public CurveBase<AcDbCircle> {
     a = geom::kPi * mRadius * mRadius;
     return Acad::eOk;
   }
-  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
-    plane.set(mCenter, mNormal);
-    planarity = AcDb::kPlanar;
-    return Acad::eOk;
-  }
-  bool extents(Extents& box, const AcGeMatrix3d* m) const override {
-    geom::conicExtents(conic().transformed(m), box);
-    return true;
-  }
-  bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
-    return geom::conicHit(q, conic().transformed(m), d);
-  }
   AcGePoint3d mCenter;
   double mRadius = 0;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;
   double mThickness = 0;
 };
 
-class Arc : public CurveBase<AcDbArc> {
+class Arc : public ConicCurve<AcDbArc, Arc> {
  public:
   AcGePoint3d center() const override { return mCenter; }
   double radius() const override { return mRadius; }
@@ -86,18 +74,6 @@ class Arc : public CurveBase<AcDbArc> {
     double theta = geom::sweepEnd(mStart, mEnd) - mStart;
     a = mRadius * mRadius / 2 * (theta - std::sin(theta));
     return Acad::eOk;
-  }
-  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
-    plane.set(mCenter, mNormal);
-    planarity = AcDb::kPlanar;
-    return Acad::eOk;
-  }
-  bool extents(Extents& box, const AcGeMatrix3d* m) const override {
-    geom::conicExtents(conic().transformed(m), box);
-    return true;
-  }
-  bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
-    return geom::conicHit(q, conic().transformed(m), d);
   }
   AcGePoint3d mCenter;
   double mRadius = 0;

@@ -2,6 +2,7 @@
 // DXF name and parent, as isA() and isKindOf() answer them.
 #include "host/acdb.h"
 #include "host/acdb_entities.h"
+#include "host/acdb_entities2.h"
 #include "host/acdb_symbols.h"
 
 #define SIM_DB_CLASS(Cls, Dxf, Parent)                        \
@@ -40,3 +41,24 @@ SIM_DB_CLASS(AcDbLinetypeTable, "TABLE", AcDbSymbolTable)
 SIM_DB_CLASS(AcDbBlockTable, "TABLE", AcDbSymbolTable)
 SIM_DB_CLASS(AcDbRegAppTable, "TABLE", AcDbSymbolTable)
 SIM_DB_CLASS(AcDbDatabase, "", AcRxObject)
+SIM_DB_CLASS(AcDb3dSolid, "3DSOLID", AcDbEntity)
+SIM_DB_CLASS(AcDbRegion, "REGION", AcDbEntity)
+SIM_DB_CLASS(AcDbMInsertBlock, "INSERT", AcDbBlockReference)
+SIM_DB_CLASS(AcDbRasterImageDef, "IMAGEDEF", AcDbObject)
+SIM_DB_CLASS(AcDbRasterImage, "IMAGE", AcDbEntity)
+SIM_DB_CLASS(AcDbText, "TEXT", AcDbEntity)
+SIM_DB_CLASS(AcDbAttributeDefinition, "ATTDEF", AcDbText)
+SIM_DB_CLASS(AcDbAttribute, "ATTRIB", AcDbText)
+SIM_DB_CLASS(AcDbTextStyleTableRecord, "STYLE", AcDbSymbolTableRecord)
+SIM_DB_CLASS(AcDbTextStyleTable, "TABLE", AcDbSymbolTable)
+SIM_DB_CLASS(AcDbDimStyleTableRecord, "DIMSTYLE", AcDbSymbolTableRecord)
+SIM_DB_CLASS(AcDbDimStyleTable, "TABLE", AcDbSymbolTable)
+SIM_DB_CLASS(AcDbViewport, "VIEWPORT", AcDbEntity)
+SIM_DB_CLASS(AcDbDimension, "DIMENSION", AcDbEntity)
+SIM_DB_CLASS(AcDbAlignedDimension, "DIMENSION", AcDbDimension)
+SIM_DB_CLASS(AcDbRotatedDimension, "DIMENSION", AcDbDimension)
+SIM_DB_CLASS(AcDbRadialDimension, "DIMENSION", AcDbDimension)
+SIM_DB_CLASS(AcDbDiametricDimension, "DIMENSION", AcDbDimension)
+SIM_DB_CLASS(AcDb2LineAngularDimension, "DIMENSION", AcDbDimension)
+SIM_DB_CLASS(AcDb3PointAngularDimension, "DIMENSION", AcDbDimension)
+SIM_DB_CLASS(AcDbOrdinateDimension, "DIMENSION", AcDbDimension)

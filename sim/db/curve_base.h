@@ -30,6 +30,29 @@ class CurveBase : public DbEntity<Host> {
   }
 };
 
+// Curves drawn as one conic section in their plane (circles, arcs,
+// ellipses): `Self` gives conic(), mCenter and mNormal; the plane, extents
+// and pick follow from them.
+template <class Host, class Self>
+class ConicCurve : public CurveBase<Host> {
+ public:
+  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
+    plane.set(self().mCenter, self().mNormal);
+    planarity = AcDb::kPlanar;
+    return Acad::eOk;
+  }
+  bool extents(Extents& box, const AcGeMatrix3d* m) const override {
+    geom::conicExtents(self().conic().transformed(m), box);
+    return true;
+  }
+  bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
+    return geom::conicHit(q, self().conic().transformed(m), d);
+  }
+
+ private:
+  const Self& self() const { return static_cast<const Self&>(*this); }
+};
+
 // Whether a parameter lies in a range, allowing for rounding.
 inline bool paramWithin(double p, double lo, double hi) {
   double tol = 1e-12 * (1 + std::max(std::fabs(lo), std::fabs(hi)));

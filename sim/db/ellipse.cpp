@@ -7,7 +7,7 @@
 namespace sim::db {
 namespace {
 
-class Ellipse : public CurveBase<AcDbEllipse> {
+class Ellipse : public ConicCurve<AcDbEllipse, Ellipse> {
  public:
   AcGePoint3d center() const override { return mCenter; }
   AcGeVector3d normal() const override { return mNormal; }
@@ -51,18 +51,6 @@ class Ellipse : public CurveBase<AcDbEllipse> {
     double a = mMajor.length(), b = a * mRatio, theta = sweep();
     area = isClosed() ? geom::kPi * a * b : a * b / 2 * (theta - std::sin(theta));
     return Acad::eOk;
-  }
-  Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
-    plane.set(mCenter, mNormal);
-    planarity = AcDb::kPlanar;
-    return Acad::eOk;
-  }
-  bool extents(Extents& box, const AcGeMatrix3d* m) const override {
-    geom::conicExtents(conic().transformed(m), box);
-    return true;
-  }
-  bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
-    return geom::conicHit(q, conic().transformed(m), d);
   }
   AcGePoint3d mCenter;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;

@@ -41,29 +41,6 @@ StyleTables& tables() {
 
 [[maybe_unused]] const bool registered = (onReset([] { tables() = StyleTables(); }), true);
 
-template <class TableT, class RecordT>
-AcDbObjectId enter(AcDbObjectId tableId, RecordT* record, const std::string& name, uint64_t handle) {
-  auto* table = findAs<TableT>(tableId);
-  std::string key = symbolKey(name);
-  if (!table || key.empty() || table->mByName.count(key)) {
-    delete record;
-    return AcDbObjectId();
-  }
-  record->mName = name;
-  AcDbObjectId id = addObject(record, tableId, handle);
-  if (id.isNull()) return id;
-  table->mByName[key] = id;
-  table->mRecords.push_back(id);
-  return id;
-}
-
-template <class TableT>
-AcDbObjectId lookUp(AcDbObjectId tableId, const std::string& name) {
-  AcDbObjectId id;
-  if (auto* t = findAs<TableT>(tableId)) t->getAt(name.c_str(), id, false);
-  return id;
-}
-
 }  // namespace
 
 AcDbObjectId textStyleTable() {
@@ -92,14 +69,14 @@ AcDbObjectId addTextStyle(const TextStyleParams& params) {
   r->mXScale = params.xScale;
   r->mOblique = params.obliquingAngle;
   r->mFileName = params.fileName;
-  return enter<TextStyleTableObject>(textStyleTable(), r, params.name, params.handle);
+  return addRecord<TextStyleTableObject>(textStyleTable(), r, params.name, params.handle);
 }
 
 AcDbObjectId addDimStyle(const std::string& name, uint64_t handle) {
-  return enter<DimStyleTableObject>(dimStyleTable(), new DimStyleRecord, name, handle);
+  return addRecord<DimStyleTableObject>(dimStyleTable(), new DimStyleRecord, name, handle);
 }
 
-AcDbObjectId textStyleId(const std::string& name) { return lookUp<TextStyleTableObject>(textStyleTable(), name); }
-AcDbObjectId dimStyleId(const std::string& name) { return lookUp<DimStyleTableObject>(dimStyleTable(), name); }
+AcDbObjectId textStyleId(const std::string& name) { return recordId<TextStyleTableObject>(textStyleTable(), name); }
+AcDbObjectId dimStyleId(const std::string& name) { return recordId<DimStyleTableObject>(dimStyleTable(), name); }
 
 }  // namespace sim::db

@@ -34,35 +34,6 @@ Standard& standard() {
   return s;
 }
 
-template <class TableT>
-TableT* tableAt(AcDbObjectId id) {
-  return findAs<TableT>(id);
-}
-
-// Enters a new record in its table; null id when the name is taken or empty.
-template <class TableT, class RecordT>
-AcDbObjectId addRecord(AcDbObjectId tableId, RecordT* record, const std::string& name, uint64_t handle) {
-  TableT* table = tableAt<TableT>(tableId);
-  std::string key = symbolKey(name);
-  if (!table || key.empty() || table->mByName.count(key)) {
-    delete record;
-    return AcDbObjectId();
-  }
-  record->mName = name;
-  AcDbObjectId id = addObject(record, tableId, handle);
-  if (id.isNull()) return id;
-  table->mByName[key] = id;
-  table->mRecords.push_back(id);
-  return id;
-}
-
-template <class TableT>
-AcDbObjectId recordId(AcDbObjectId tableId, const std::string& name) {
-  AcDbObjectId id;
-  if (TableT* t = tableAt<TableT>(tableId)) t->getAt(name.c_str(), id, false);
-  return id;
-}
-
 // Walks the live entities of a block.
 class BlockIterator : public AcDbBlockTableRecordIterator {
  public:

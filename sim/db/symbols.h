@@ -109,4 +109,29 @@ class HOSTAPI RegAppTableObject : public Table<AcDbRegAppTable> {};
 // BYBLOCK, BYLAYER and CONTINUOUS, model and paper space, application ACAD.
 void makeStandardRecords();
 
+// Enters a new record in its table; null id when the name is taken or empty.
+template <class TableT, class RecordT>
+AcDbObjectId addRecord(AcDbObjectId tableId, RecordT* record, const std::string& name, uint64_t handle) {
+  TableT* table = findAs<TableT>(tableId);
+  std::string key = symbolKey(name);
+  if (!table || key.empty() || table->mByName.count(key)) {
+    delete record;
+    return AcDbObjectId();
+  }
+  record->mName = name;
+  AcDbObjectId id = addObject(record, tableId, handle);
+  if (id.isNull()) return id;
+  table->mByName[key] = id;
+  table->mRecords.push_back(id);
+  return id;
+}
+
+// The record of that name in a table (ignoring case); null when missing.
+template <class TableT>
+AcDbObjectId recordId(AcDbObjectId tableId, const std::string& name) {
+  AcDbObjectId id;
+  if (TableT* t = findAs<TableT>(tableId)) t->getAt(name.c_str(), id, false);
+  return id;
+}
+
 }  // namespace sim::db
