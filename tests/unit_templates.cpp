@@ -467,11 +467,10 @@ TEST(TipTemplates, NestingExpansionAndWorkAreBounded) {
   EXPECT_EQ(d.texts.back(), "T:2: in the text of $(eval): $( nests more than 32 levels deep");
 
   FakeTemplateSource source;
-  // Values known only at hover time: a long text, a variable that doubles
-  // itself at every level, and one that evaluates itself twice over at
-  // every level, each time to a short text.
+  // Values known only at hover time: long texts, and a variable that
+  // evaluates itself twice over at every level, each time to a short text.
   source.set(Id::kText, std::string(5000, 'a'));
-  source.setVariable("DOUBLE", "$(eval,$(getvar,DOUBLE))$(eval,$(getvar,DOUBLE))");
+  source.setVariable("LONG", std::string(3000, 'b'));
   source.setVariable("TWICE", "$(strlen,$(eval,$(getvar,TWICE))$(eval,$(getvar,TWICE)))");
   source.setVariable("ALL", "x\nx\nx\nx\nx\nx\nx\nx\nx\nx");
   ASSERT_TRUE(t.read("T", "[*]\n<$(text)>\nnext\n", d));
@@ -480,7 +479,7 @@ TEST(TipTemplates, NestingExpansionAndWorkAreBounded) {
   EXPECT_EQ(r.lines[0], "<" + std::string(kDieselMaxExpansion - 1, 'a') + "$(++)");
   EXPECT_EQ(r.lines[1], "next");
 
-  ASSERT_TRUE(t.read("T", "[*]\n$(eval,$(getvar,DOUBLE))\nnext\n", d));
+  ASSERT_TRUE(t.read("T", "[*]\n$(upper,$(getvar,LONG)$(getvar,LONG))\nnext\n", d));
   EXPECT_EQ(t.evaluate("TEXT", "", source).lines, lines({"$(++)", "next"}));
 
   ASSERT_TRUE(t.read("T", "[*]\n$(eval,$(getvar,TWICE))\nnever reached\n", d));

@@ -661,7 +661,7 @@ bool DieselEvaluation::apply(const DieselPiece& call, const std::string* values,
     case DieselFunction::kEq: return truth(values[0] == values[1]);
     case DieselFunction::kEval: {
       // The text is known only now: compiled now, within the nesting left.
-      if (!step(1 + static_cast<long>(values[0].size() / 16))) return false;
+      if (!step(1 + static_cast<long>(values[0].size() / 8))) return false;
       DieselExpr compiled;
       DieselError error;
       if (!compileDiesel(values[0], depth, compiled, error)) {

@@ -20,8 +20,8 @@ constexpr int kDieselMaxNesting = 32;
 // The longest text one template line may expand to, and any value in it.
 constexpr size_t kDieselMaxExpansion = 4096;
 // The work one tip may take, in evaluation steps (a piece of text, a call,
-// a field, or 16 bytes of a text $(eval) compiles).
-constexpr long kDieselMaxWork = 100000;
+// a field, or 8 bytes of a text $(eval) compiles).
+constexpr long kDieselMaxWork = 20000;
 
 // DIESEL's functions.
 enum class DieselFunction : unsigned char {
