@@ -514,7 +514,6 @@ void DieselEvaluation::evaluateField(const DieselFieldRef& field, std::string& o
 
 void DieselEvaluation::evaluateCall(const DieselPiece& call, std::string& out, int depth) {
   const FunctionInfo& f = infoOf(call.function);
-  std::string marker = dieselArgumentMarker(f.name);
   // The two that evaluate only the argument they choose.
   if (call.function == DieselFunction::kIf || call.function == DieselFunction::kNth) {
     std::string chooser;
@@ -526,7 +525,7 @@ void DieselEvaluation::evaluateCall(const DieselPiece& call, std::string& out, i
     if (call.function == DieselFunction::kIf) {
       if (!c.empty() && !parseDieselNumber(c, v)) {
         failure = "the condition \"" + shownName(c) + "\" is not a number";
-        append(out, marker);
+        append(out, dieselArgumentMarker(f.name));
         return;
       }
       size_t chosen = v != 0 ? 1 : 2;
@@ -535,7 +534,7 @@ void DieselEvaluation::evaluateCall(const DieselPiece& call, std::string& out, i
     }
     if (!parseInteger(c, which) || which < 0) {
       failure = "the choice \"" + shownName(c) + "\" is not a number from 0";
-      append(out, marker);
+      append(out, dieselArgumentMarker(f.name));
       return;
     }
     if (static_cast<size_t>(which) + 1 < call.args.size())
@@ -552,7 +551,7 @@ void DieselEvaluation::evaluateCall(const DieselPiece& call, std::string& out, i
   if (apply(call, values, count, result, depth))
     append(out, result);
   else if (!stopped())
-    append(out, marker);
+    append(out, dieselArgumentMarker(f.name));
 }
 
 bool DieselEvaluation::apply(const DieselPiece& call, const std::string* values, size_t count, std::string& result,

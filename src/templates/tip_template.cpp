@@ -218,9 +218,8 @@ class Reader {
   size_t finished = 0;            // sections checked for lines
 };
 
-// Adds the lines of one evaluated template line to the tip: a value may
-// hold line feeds of its own (the built-in tip has several lines).
-void addLines(std::vector<std::string>& lines, std::string_view text) {
+// The lines of a text with line feeds in it, each without its feed.
+void addLinesOf(std::vector<std::string>& lines, std::string_view text) {
   while (true) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -229,6 +228,17 @@ void addLines(std::vector<std::string>& lines, std::string_view text) {
     if (end == std::string_view::npos) return;
     text.remove_prefix(end + 1);
   }
+}
+
+// Adds the lines of one evaluated template line to the tip: a value may
+// hold line feeds of its own (the built-in tip has several lines).
+void addLines(std::vector<std::string>& lines, std::string&& text) {
+  if (text.find('\n') == std::string::npos && (text.empty() || text.back() != '\r')) {
+    lines.push_back(std::move(text));
+    return;
+  }
+  std::string_view rest = text;
+  addLinesOf(lines, rest);
 }
 
 }  // namespace
@@ -271,11 +281,12 @@ TipResult TipTemplate::evaluate(std::string_view typeName, std::string_view bloc
 TipResult TipTemplate::evaluateSection(const TipSection& section, TemplateFieldSource& source) {
   TipResult result;
   if (!section.usable) return result;
+  result.lines.reserve(section.lines.size());
   DieselEvaluation evaluation(&source);
-  std::string text;
   for (const TipSection::Line& line : section.lines) {
     evaluation.startLine();
-    text.clear();
+    std::string text;
+    text.reserve(96);  // a tip line's usual length: one allocation, not several
     evaluation.evaluate(line.expr, text);
     if (evaluation.hidden) {
       result.kind = TipResult::Kind::kHide;
@@ -287,7 +298,7 @@ TipResult TipTemplate::evaluateSection(const TipSection& section, TemplateFieldS
     // A line whose fields all came out empty says nothing: left out.
     bool empty = isBlankText(text) || (evaluation.fieldsAsked > 0 && evaluation.fieldsGivingText == 0);
     if (!cut && empty) continue;
-    addLines(result.lines, text);
+    addLines(result.lines, std::move(text));
     if (result.lines.size() > kTemplateMaxTipLines) {
       result.lines.resize(kTemplateMaxTipLines);
       result.lines.back() += "$(++)";
