@@ -3,6 +3,8 @@
 // diagnostics, the choice of a section, and the bounds (white-box).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -492,4 +494,38 @@ TEST(TipTemplates, NestingExpansionAndWorkAreBounded) {
   r = t.evaluate("TEXT", "", source);
   ASSERT_EQ(r.lines.size(), kTemplateMaxTipLines);
   EXPECT_EQ(r.lines.back(), "x$(++)");
+}
+
+// The example file of the site plan reads without a problem, and gives the
+// well's depth, the segment under the cursor and the selection's totals.
+TEST(TipTemplates, TheSitePlanExampleReadsAndEvaluates) {
+  std::ifstream in(VISTREL_SOURCE_DIR "/examples/VISTREL.TIP", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  TipTemplate t = readClean(text.str());
+
+  FakeTemplateSource source;
+  source.set(Id::kHeader, "INSERT: Layer Utilities, ByLayer, Color ByLayer");
+  source.set(Id::kBlock, "WELL");
+  source.set(Id::kAttr, "120 FT", 0, "DEPTH");
+  source.set(Id::kRotation, "N 60d0' E", 1.047);
+  EXPECT_EQ(t.evaluate("INSERT", "WELL", source).lines,
+            lines({"INSERT: Layer Utilities, ByLayer, Color ByLayer", "  Well WELL, depth 120 FT  Rotation: N 60d0' E"}));
+
+  source.set(Id::kHeader, "LWPOLYLINE: Layer Building, ByLayer, Color ByLayer");
+  source.set(Id::kClosed, "Closed", 1);
+  source.set(Id::kSegments, "4", 4);
+  source.set(Id::kArea, "1200.00", 1200);
+  source.set(Id::kSegNumber, "2", 2);
+  source.set(Id::kSegLength, "30.00", 30);
+  source.set(Id::kSegBearing, "N 0d0' E", 1.5708);
+  source.set(Id::kSelCount, "3", 3);
+  source.set(Id::kSelLength, "416.03", 416.03);
+  source.set(Id::kSelArea, "1200.00", 1200);
+  EXPECT_EQ(t.evaluate("LWPOLYLINE", "", source).lines,
+            lines({"LWPOLYLINE: Layer Building, ByLayer, Color ByLayer", "  Closed, 4 segments",
+                   "  Area: 1200.00 sq ft, R2.3=0.027548209366 ac", "  Segment 2 of 4: 30.00 at N 0d0' E",
+                   "  Selected: 3 entities, 416.03 of curves, 1200.00 enclosed"}));
+  EXPECT_EQ(t.evaluate("VIEWPORT", "", source).kind, TipResult::Kind::kHide);
 }
