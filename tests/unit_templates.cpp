@@ -510,8 +510,8 @@ TEST(TipTemplates, TheSitePlanExampleReadsAndEvaluates) {
   source.set(Id::kBlock, "WELL");
   source.set(Id::kAttr, "120 FT", 0, "DEPTH");
   source.set(Id::kRotation, "N 60d0' E", 1.047);
-  EXPECT_EQ(t.evaluate("INSERT", "WELL", source).lines,
-            lines({"INSERT: Layer Utilities, ByLayer, Color ByLayer", "  Well WELL, depth 120 FT  Rotation: N 60d0' E"}));
+  EXPECT_EQ(t.evaluate("INSERT", "WELL", source).lines, lines({"INSERT: Layer Utilities, ByLayer, Color ByLayer",
+                                                               "  Well WELL, depth 120 FT  Rotation: N 60d0' E"}));
 
   source.set(Id::kHeader, "LWPOLYLINE: Layer Building, ByLayer, Color ByLayer");
   source.set(Id::kClosed, "Closed", 1);
