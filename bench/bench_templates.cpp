@@ -155,10 +155,8 @@ BENCHMARK(BM_WorkBoundReached)->Unit(benchmark::kMicrosecond)->Repetitions(7)->R
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
   double plain = reporter.median("BM_PlainStrings"), compiled = reporter.median("BM_CompiledTemplate"),
          reread = reporter.median("BM_ReadEveryTime");
   if (plain > 0 && compiled > 0)

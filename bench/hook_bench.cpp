@@ -70,10 +70,8 @@ BENCHMARK(BM_ModuleHook)->Repetitions(7)->ReportAggregatesOnly(true);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
   double bare = reporter.median("BM_BareHook"), hooked = reporter.median("BM_ModuleHook");
   if (bare > 0 && hooked > 0)
     std::printf("mouse hook common path: %.2fx the bare hook (%.1f ns against %.1f ns; target at most 1.10x)\n",

@@ -27,3 +27,13 @@ class MedianReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> medians;
 };
+
+// Runs the benchmarks the command line asks for, reporting to `reporter`;
+// false when the command line holds an argument Google Benchmark does not
+// know. The caller prints its ratios, then calls benchmark::Shutdown.
+inline bool runBenchmarks(int& argc, char** argv, MedianReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return true;
+}

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "templates/ascii_text.h"
+
 namespace {
 
 // One row of the function table.
@@ -42,32 +44,6 @@ constexpr bool functionsInOrder() {
 static_assert(functionsInOrder(), "one row per function, in the order of DieselFunction");
 
 const FunctionInfo& infoOf(DieselFunction f) { return kFunctions[static_cast<size_t>(f)]; }
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string lowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A name from the template for a message: the first 40 bytes of it.
 std::string shownName(std::string_view name) {
@@ -719,11 +695,7 @@ bool DieselEvaluation::apply(const DieselPiece& call, const std::string* values,
       if (from < s.size()) result = s.substr(from, length < 0 ? std::string::npos : static_cast<size_t>(length));
       return true;
     }
-    case DieselFunction::kUpper:
-      result = values[0];
-      for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      return true;
+    case DieselFunction::kUpper: result = upperAscii(values[0]); return true;
     case DieselFunction::kIf:
     case DieselFunction::kNth: break;  // chosen in evaluateCall
   }

@@ -1,24 +1,12 @@
 // The reader of tip template files and the evaluation of a section's lines.
 #include "templates/tip_template.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "templates/ascii_text.h"
+
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
 
 bool isBlankText(std::string_view s) { return trimmed(s).empty(); }
 
@@ -163,34 +151,33 @@ class Reader {
     s.heading = std::string(inside);
     size_t colon = headingColon(inside);
     std::string_view type = trimmed(inside.substr(0, colon));
-    std::string error;
-    if (type.empty()) {
-      s.usable = false;
-      say(number, "the section names no entity type: [LINE], [INSERT:WELL*] or [*]");
+    std::string_view block = colon == std::string_view::npos ? std::string_view() : trimmed(inside.substr(colon + 1));
+    s.usable = false;
+    if (!headingPattern(type, s.typePattern, number, "the section names no entity type: [LINE], [INSERT:WELL*] or [*]"))
       return;
-    }
-    if (!s.typePattern.compile(type, error)) {
-      s.usable = false;
-      say(number, error);
+    s.hasBlockPattern = colon != std::string_view::npos;
+    if (s.hasBlockPattern &&
+        !headingPattern(block, s.blockPattern, number, "the section names no block after the colon: [INSERT:WELL*]"))
       return;
-    }
-    if (colon != std::string_view::npos) {
-      std::string_view block = trimmed(inside.substr(colon + 1));
-      if (block.empty()) {
-        s.usable = false;
-        say(number, "the section names no block after the colon: [INSERT:WELL*]");
-        return;
-      }
-      if (!s.blockPattern.compile(block, error)) {
-        s.usable = false;
-        say(number, error);
-        return;
-      }
-      s.hasBlockPattern = true;
-    }
+    s.usable = true;
     s.headingValid = true;
-    keys.back() = upperAscii(type) + (s.hasBlockPattern ? ":" + upperAscii(trimmed(inside.substr(colon + 1))) : "");
+    keys.back() = upperAscii(type) + (s.hasBlockPattern ? ":" + upperAscii(block) : "");
     neverUsed(s);
+  }
+
+  // One pattern of a heading compiled; false, and said, when it is missing
+  // or no pattern.
+  bool headingPattern(std::string_view text, WildcardPattern& pattern, int number, const char* missing) {
+    std::string error;
+    if (text.empty()) {
+      say(number, missing);
+      return false;
+    }
+    if (!pattern.compile(text, error)) {
+      say(number, error);
+      return false;
+    }
+    return true;
   }
 
   // A section after one with the same heading, or after one that takes
@@ -281,7 +268,7 @@ TipResult TipTemplate::evaluate(std::string_view typeName, std::string_view bloc
 TipResult TipTemplate::evaluateSection(const TipSection& section, TemplateFieldSource& source) {
   TipResult result;
   if (!section.usable) return result;
-  result.lines.reserve(section.lines.size());
+  result.lines.reserve(std::min(section.lines.size(), kTemplateMaxTipLines));
   DieselEvaluation evaluation(&source);
   for (const TipSection::Line& line : section.lines) {
     evaluation.startLine();
