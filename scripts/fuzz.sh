@@ -4,9 +4,10 @@
 # tests/fixtures/hostile): the DXF reader, picking and the modeller body
 # decoder (its bodies seeds are the solids and regions of tests/drawings),
 # the registry-file reader, the LISP reader, scripts of the editor with the
-# module, and tip template files read and evaluated. Undefined behaviour is fatal, an input may take 5 seconds and
-# 2 GB at most. What a run finds is saved in fuzz/regressions/TARGET/, which
-# the regression test replays: commit it with the fix.
+# module, and tip template files read and evaluated. Undefined behaviour is
+# fatal, an input may take 5 seconds and 2 GB at most. What a run finds is
+# saved in fuzz/regressions/TARGET/, which the regression test replays:
+# commit it with the fix.
 # Usage: scripts/fuzz.sh [SECONDS_EACH] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -126,6 +126,8 @@ TEST(TemplateDiesel, FunctionsGiveWhatDieselGives) {
   source.setVariable("SELF", "$(eval,$(getvar,SELF))");
   source.setVariable("CODE", "$(+,2,3)");
   source.setVariable("BROKEN", "$(+,2");
+  source.setVariable("MISSPELT", "$(lenght)");
+  source.setVariable("WRONG", "$(length,9)");
   struct Case {
     std::string line;
     std::string value;
@@ -170,6 +172,8 @@ TEST(TemplateDiesel, FunctionsGiveWhatDieselGives) {
       {"$(eval,\"$(+,1,$(eval,$(getvar,CODE)))\")", "6"},
       {"$(+,1,$(getvar,CODE))", wrong("+")},
       {"$(eval,$(getvar,BROKEN))", "$?"},
+      {"$(eval,$(getvar,MISSPELT))", "$(lenght)??"},
+      {"$(eval,$(getvar,WRONG))", wrong("length")},
       {"$(eval,$(getvar,SELF))", "$(++)"},
       {"$(IF,1,$(UPPER,x))", "X"},
   };

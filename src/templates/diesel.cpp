@@ -384,9 +384,8 @@ bool DieselExpr::isConstant() const {
   return pieces.empty() || (pieces.size() == 1 && pieces[0].kind == DieselPiece::Kind::kText);
 }
 
-const std::string& DieselExpr::constantText() const {
-  static const std::string kEmpty;
-  return pieces.empty() ? kEmpty : pieces[0].text;
+std::string_view DieselExpr::constantText() const {
+  return pieces.empty() ? std::string_view() : std::string_view(pieces[0].text);
 }
 
 std::string dieselArgumentMarker(std::string_view name) { return "$(" + std::string(name) + ",?\?)"; }

@@ -77,7 +77,7 @@ struct DieselExpr {
   // True when it is plain text (or nothing): its value is known already.
   bool isConstant() const;
   // Its text when isConstant().
-  const std::string& constantText() const;
+  std::string_view constantText() const;
 };
 
 // One piece of a compiled text.
