@@ -100,10 +100,7 @@ class Compiler {
  public:
   Compiler(std::string_view text, int depth, DieselError& error) : text(text), depth(depth), error(error) {}
 
-  bool compileLine(DieselExpr& out) {
-    if (!sequence(out, false)) return false;
-    return true;
-  }
+  bool compileLine(DieselExpr& out) { return sequence(out, false); }
 
  private:
   bool fail(std::string message, std::string marker) {
