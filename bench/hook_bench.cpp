@@ -2,13 +2,12 @@
 // timed through the thread's hook chain against a bare hook that does
 // nothing but call CallNextHookEx. Prints the ratio of the two medians.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/median_reporter.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
@@ -68,31 +67,15 @@ void BM_ModuleHook(benchmark::State& state) {
 BENCHMARK(BM_BareHook)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ModuleHook)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Shows the usual table and keeps the medians for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal.
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto bare = reporter.medians.find("BM_BareHook");
-  auto hooked = reporter.medians.find("BM_ModuleHook");
-  if (bare != reporter.medians.end() && hooked != reporter.medians.end() && bare->second > 0)
+  MedianReporter reporter;
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  double bare = reporter.median("BM_BareHook"), hooked = reporter.median("BM_ModuleHook");
+  if (bare > 0 && hooked > 0)
     std::printf("mouse hook common path: %.2fx the bare hook (%.1f ns against %.1f ns; target at most 1.10x)\n",
-                hooked->second / bare->second, hooked->second, bare->second);
+                hooked / bare, hooked, bare);
   benchmark::Shutdown();
   return 0;
 }

@@ -3,17 +3,18 @@
 # seed corpus (fuzz/corpus/TARGET, and the hostile fixtures of
 # tests/fixtures/hostile): the DXF reader, picking and the modeller body
 # decoder (its bodies seeds are the solids and regions of tests/drawings),
-# the registry-file reader, the LISP reader, and scripts of the editor with
-# the module. Undefined behaviour is fatal, an input may take 5 seconds and
-# 2 GB at most. What a run finds is saved in fuzz/regressions/TARGET/, which
-# the regression test replays: commit it with the fix.
+# the registry-file reader, the LISP reader, scripts of the editor with the
+# module, and tip template files read and evaluated. Undefined behaviour is
+# fatal, an input may take 5 seconds and 2 GB at most. What a run finds is
+# saved in fuzz/regressions/TARGET/, which the regression test replays:
+# commit it with the fix.
 # Usage: scripts/fuzz.sh [SECONDS_EACH] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(dxf_fuzz reg_fuzz lisp_fuzz script_fuzz); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(dxf_fuzz reg_fuzz lisp_fuzz script_fuzz template_fuzz); fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVISTREL_FUZZ=ON -DVISTREL_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"

@@ -12,6 +12,7 @@
 
 #include "fuzz/checks.h"
 #include "fuzz/script_check.h"
+#include "fuzz/template_check.h"
 #include "support/bounded.h"
 
 namespace {
@@ -54,6 +55,7 @@ TEST(FuzzRegressions, EveryInputFoundOnceHoldsNow) {
       {"dxf_fuzz", {".dxf"}, vistrel::fuzz::dxfHolds},
       {"reg_fuzz", {".reg"}, vistrel::fuzz::regHolds},
       {"lisp_fuzz", {".scr"}, vistrel::fuzz::lispHolds},
+      {"template_fuzz", {".tip"}, vistrel::fuzz::templateHolds},
       {"script_fuzz",
        {".scr"},
        [&](const std::string& text) { return vistrel::fuzz::scriptHolds(text, VISTREL_ARX_PATH, drawing); }},
