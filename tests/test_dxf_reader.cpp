@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(All, RepositoryDrawing, ::testing::ValuesIn(repositoryD
   return name;
 });
 
-TEST_F(DxfReaderTest, EveryRepositoryDrawingIsThere) { EXPECT_EQ(repositoryDrawings().size(), 18u); }
+TEST_F(DxfReaderTest, EveryRepositoryDrawingIsThere) { EXPECT_EQ(repositoryDrawings().size(), 22u); }
 
 TEST_F(DxfReaderTest, ExtendedDataCarriesHyperlinksAndDimensionOverrides) {
   sim::dxf::ReadResult r = sim::dxf::readDxfFile(kDrawings + "ezdxf_bin_dxf_r2000_ascii.dxf");
