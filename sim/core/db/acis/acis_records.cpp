@@ -37,7 +37,7 @@ SaveFile readRecords(Reader& in, SaveFile& file, long count) {
     if ((ended = endsModel(r.name))) break;
     Item it;
     for (Step s; (s = in.next(it)) != Step::kEnd; it = Item()) {
-      if (s == Step::kBad) return failed(file, "a bad item in a " + r.name + " record" + at);
+      if (s == Step::kBad) return failed(file, "a bad item in the " + r.name + " record" + at);
       r.items.push_back(std::move(it));
     }
     file.records.push_back(std::move(r));
