@@ -166,12 +166,12 @@ class Collector {
   // holds it in; it stays as long as the file.
   View chunk(const char* bytes, size_t n) {
     static const char kHex[] = "0123456789ABCDEF";
-    std::string& hex = mFile.chunks.emplace_back();
-    hex.reserve(2 * n);
+    std::string& hex = mFile.chunks.emplace_back(2 * n, '0');
+    char* out = hex.data();
     for (size_t i = 0; i < n; ++i) {
       unsigned char c = static_cast<unsigned char>(bytes[i]);
-      hex += kHex[c >> 4];
-      hex += kHex[c & 15];
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 15];
     }
     return View{hex.data(), hex.data() + hex.size()};
   }
