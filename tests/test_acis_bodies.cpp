@@ -31,8 +31,8 @@ struct Encoding {
   bool binary;
 };
 const Encoding kEncodings[] = {
-    {"text, release 1.6", 106, false},   {"text, release 4", 400, false},     {"text, release 7", 700, false},
-    {"text, ASM 218", 21800, false},     {"binary, release 7", 700, true},    {"binary, ASM 218", 21800, true},
+    {"text, release 1.6", 106, false},        {"text, release 4", 400, false},  {"text, release 7", 700, false},
+    {"text, ASM 218", 21800, false},          {"binary, release 7", 700, true}, {"binary, ASM 218", 21800, true},
     {"binary, ASM BinaryFile4", 22300, true},
 };
 const Encoding& kText7 = kEncodings[2];
@@ -229,8 +229,8 @@ TEST(AcisBodies, TransformsPlaceBodiesAsTheirRecordSaysInEveryEncoding) {
   };
   const std::vector<Shape> shapes = {
       {"box", [](BodyBuilder& b) { box(b, Vec3(0, 0, 0), Vec3(1, 2, 3)); }, 6, 22, Vec3(0.5, 1, 1.5), false},
-      {"cylinder", [](BodyBuilder& b) { cylinder(b, Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0), 1, 2); },
-       2 * kPi, 6 * kPi, Vec3(0, 0, 1), true},
+      {"cylinder", [](BodyBuilder& b) { cylinder(b, Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0), 1, 2); }, 2 * kPi,
+       6 * kPi, Vec3(0, 0, 1), true},
   };
   for (const Shape& shape : shapes)
     for (const Placed& t : transforms)
@@ -319,7 +319,8 @@ TEST(AcisBodies, EachFailureGivesItsReason) {
        "body not read: no body record"},
       {"not binary", sim::db::acis::readSab(reinterpret_cast<const uint8_t*>("ACIS"), 4),
        "body not read: not a binary save file"},
-      {"a tag of no type", sim::db::acis::readSab(badTag.data(), badTag.size()), "body not read: a bad item in the plane-surface record (record 24)"},
+      {"a tag of no type", sim::db::acis::readSab(badTag.data(), badTag.size()),
+       "body not read: a bad item in the plane-surface record (record 24)"},
       {"a transform that flattens", sim::db::acis::readSat(placed.sat(700)),
        "body not read: a transform that flattens the body (record 3)"},
       {"a spline surface",
@@ -342,7 +343,8 @@ TEST(AcisBodies, EachFailureGivesItsReason) {
   EXPECT_EQ(sim::db::acis::solidFactsMissing(shell), "body not measured: its faces do not close a volume");
   EXPECT_EQ(sim::db::acis::solidFactsMissing(triangle), "body not measured: a sheet encloses no volume");
   EXPECT_EQ(sim::db::acis::regionFactsMissing(triangle), "");
-  EXPECT_EQ(sim::db::acis::regionFactsMissing(readBack(cyl, kText7)), "body not modelled: a region face on a cone-surface");
+  EXPECT_EQ(sim::db::acis::regionFactsMissing(readBack(cyl, kText7)),
+            "body not modelled: a region face on a cone-surface");
 }
 
 // The moments of a box about the world axes and about its centroid.

@@ -245,7 +245,11 @@ TEST_F(DisplayListTest, TextControlCodesAreDrawnAsTheEditorDrawsThem) {
   };
   const std::vector<Case> cases = {
       {"45%%d", "45\xB0", {}},
-      {"%%p0.5 %%C12 %%D", "\xB1" "0.5 \xD8" "12 \xB0", {}},
+      {"%%p0.5 %%C12 %%D",
+       "\xB1"
+       "0.5 \xD8"
+       "12 \xB0",
+       {}},
       {"100%%%", "100%", {}},
       {"%%065%%66%%1234", "AB{4", {}},  // at most three digits
       {"%%007%%300", "??", {}},         // a control code, one past 255

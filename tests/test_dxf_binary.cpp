@@ -112,8 +112,16 @@ TEST_F(BinaryDxf, BrokenFilesAreRefusedNamingTheByteOffset) {
     for (const auto& g : gs) binary_dxf::group(out, g.first, g.second, true);
     return out;
   };
-  const std::string good = groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "1.5"}, {20, "2"},
-                                   {11, "3"}, {21, "4"}, {0, "ENDSEC"}, {0, "EOF"}});
+  const std::string good = groups({{0, "SECTION"},
+                                   {2, "ENTITIES"},
+                                   {0, "LINE"},
+                                   {8, "0"},
+                                   {10, "1.5"},
+                                   {20, "2"},
+                                   {11, "3"},
+                                   {21, "4"},
+                                   {0, "ENDSEC"},
+                                   {0, "EOF"}});
   // Where the groups begin: after the sentinel, each code two bytes.
   const int line = 22 + 2 + 8 + 2 + 9;  // the LINE record's group 0
   const int x = line + 2 + 5 + 2 + 2;   // its group 10
@@ -128,7 +136,8 @@ TEST_F(BinaryDxf, BrokenFilesAreRefusedNamingTheByteOffset) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"a bad sentinel", std::string("AutoCAD Binary DXF\r\n\x1b\0", 22) + good.substr(22), 0, "bad binary DXF sentinel"},
+      {"a bad sentinel", std::string("AutoCAD Binary DXF\r\n\x1b\0", 22) + good.substr(22), 0,
+       "bad binary DXF sentinel"},
       {"the sentinel alone, cut", good.substr(0, 20), 0, "bad binary DXF sentinel"},
       {"a code cut short", good.substr(0, size_t(line) + 1), line, "a group code is cut short"},
       {"a text without its end", good.substr(0, size_t(line) + 5), line, "group code 0 has no value"},

@@ -555,21 +555,21 @@ std::string bodyRecord(const std::string& type, const std::string& handle, const
 // the facts and the box of a body that has them.
 TEST(DescribeAll, BodiesWithoutFactsSayWhyAndListShowsTheirFacts) {
   TempDir dir;
-  writeWholeFile(dir.file("bodies.dxf"),
-                 "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n9\n$LUPREC\n70\n4\n0\nENDSEC\n"
-                 "0\nSECTION\n2\nENTITIES\n" +
-                     bodyRecord("3DSOLID", "A1", placedCube(1, false)) +
-                     bodyRecord("3DSOLID", "A2", placedCube(2, false)) +
-                     bodyRecord("3DSOLID", "A3", placedCube(1, true)) + bodyRecord("REGION", "B1", splineRegion()) +
-                     bodyRecord("3DSOLID", "B2", "1\nnot a body\n") + bodyRecord("3DSOLID", "B3", "") +
-                     "0\nENDSEC\n0\nEOF\n");
+  writeWholeFile(
+      dir.file("bodies.dxf"),
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n9\n$LUPREC\n70\n4\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n" +
+          bodyRecord("3DSOLID", "A1", placedCube(1, false)) + bodyRecord("3DSOLID", "A2", placedCube(2, false)) +
+          bodyRecord("3DSOLID", "A3", placedCube(1, true)) + bodyRecord("REGION", "B1", splineRegion()) +
+          bodyRecord("3DSOLID", "B2", "1\nnot a body\n") + bodyRecord("3DSOLID", "B3", "") + "0\nENDSEC\n0\nEOF\n");
   Outcome json = runIn(dir, "describe-all bodies.dxf --json --registry r.reg");
   ASSERT_EQ(json.status, 0) << json.err;
   const std::vector<std::pair<std::string, std::string>> want = {
       {"A1", "\"tip\": [\"3DSOLID: Layer 0, ByLayer, Color ByLayer\", \"  Volume: 1.0000  Surface area: 6.0000\"]}"},
       {"A2", "\"tip\": [\"3DSOLID: Layer 0, ByLayer, Color ByLayer\", \"  Volume: 8.0000  Surface area: 24.0000\"]}"},
       {"A3", "\"tip\": [\"3DSOLID: Layer 0, ByLayer, Color ByLayer\", \"  Volume: 1.0000  Surface area: 6.0000\"]}"},
-      {"B1", "\"tip\": [\"REGION: Layer 0, ByLayer, Color ByLayer\"], \"reason\": \"body not modelled: spline-surface\"}"},
+      {"B1",
+       "\"tip\": [\"REGION: Layer 0, ByLayer, Color ByLayer\"], \"reason\": \"body not modelled: spline-surface\"}"},
       {"B2", "\"tip\": null, \"reason\": \"body not read: no save-file header\"}"},
       {"B3", "\"tip\": null, \"reason\": \"body not read: no data for it in the ACDSDATA section\"}"},
   };
@@ -581,7 +581,8 @@ TEST(DescribeAll, BodiesWithoutFactsSayWhyAndListShowsTheirFacts) {
   }
   Outcome text = runIn(dir, "describe-all bodies.dxf --registry r.reg");
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_TRUE(contains(text.out, "    REGION: Layer 0, ByLayer, Color ByLayer\n    (body not modelled: spline-surface)\n"))
+  EXPECT_TRUE(
+      contains(text.out, "    REGION: Layer 0, ByLayer, Color ByLayer\n    (body not modelled: spline-surface)\n"))
       << text.out;
   EXPECT_TRUE(contains(text.out, "3DSOLID B2\n    (body not read: no save-file header)\n")) << text.out;
 

@@ -2,7 +2,8 @@
 // cosmetic, wide ones geometric with mitred joints and flat ends), fills
 // under their rule, text runs through a world transform (the face at a
 // fixed size, scaled so that its capitals are as high as asked, widened,
-// slanted and turned as the cairo snapshot does), and clips as regions.
+// slanted and turned as the cairo snapshot does, with their lines under
+// and over), and clips as regions.
 // Coordinates go to GDI in sixteenths of a pixel, so that GDI places them
 // as finely as it can, clipped first to a margin around the device
 // context's area (a zoomed-in view puts far points out of GDI's range).

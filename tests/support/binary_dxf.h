@@ -18,8 +18,7 @@ inline Type typeOf(int c) {
   auto in = [c](int lo, int hi) { return c >= lo && c <= hi; };
   if (in(310, 319) || c == 1004) return Type::kChunk;
   if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059)) return Type::kReal;
-  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
-    return Type::kInt16;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070)) return Type::kInt16;
   if (in(90, 99) || in(420, 429) || in(440, 459) || c == 1071) return Type::kInt32;
   if (in(160, 169)) return Type::kInt64;
   if (in(290, 299)) return Type::kBool;
@@ -56,7 +55,8 @@ inline void group(std::string& out, int code, const std::string& value, bool wid
     case Type::kBool: out += char(std::strtol(value.c_str(), nullptr, 10) != 0); break;
     case Type::kChunk: {
       std::string bytes;
-      for (size_t i = 0; i + 1 < value.size(); i += 2) bytes += char(std::strtol(value.substr(i, 2).c_str(), nullptr, 16));
+      for (size_t i = 0; i + 1 < value.size(); i += 2)
+        bytes += char(std::strtol(value.substr(i, 2).c_str(), nullptr, 16));
       out += char(uint8_t(bytes.size()));
       out += bytes;
       break;

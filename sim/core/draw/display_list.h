@@ -92,7 +92,7 @@ HOSTAPI std::string drawnText(const std::string& typed, std::vector<TextLine>* l
 
 // One line of text on a baseline through `at`.
 struct TextRun {
-  std::string text;  // code page 1252, as the editor draws it (control codes resolved)
+  std::string text;             // code page 1252, as the editor draws it (control codes resolved)
   std::vector<TextLine> lines;  // underlined and overlined stretches of `text`
   Pixel at;
   TextAlign align = TextAlign::kLeft;

@@ -159,8 +159,8 @@ class Collector {
   // A text of a binary file: as long as a line may be.
   void text(int at, size_t length) {
     if (length > kMaxLine && !mFault.any())
-      mFault = Fault{at, "text too long (" + std::to_string(length) + " bytes, at most " + std::to_string(kMaxLine) +
-                             ")"};
+      mFault =
+          Fault{at, "text too long (" + std::to_string(length) + " bytes, at most " + std::to_string(kMaxLine) + ")"};
   }
   // A binary chunk of a binary file, as the hexadecimal text a text file
   // holds it in; it stays as long as the file.
@@ -475,8 +475,7 @@ constexpr BinaryValue binaryValueOf(int code) {
   if ((code >= 310 && code <= 319) || code == 1004) return BinaryValue::kChunk;
   if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102) || code == 105 || (code >= 300 && code <= 309) ||
       (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 410 && code <= 419) ||
-      (code >= 430 && code <= 439) || (code >= 470 && code <= 481) || code == 999 ||
-      (code >= 1000 && code <= 1009))
+      (code >= 430 && code <= 439) || (code >= 470 && code <= 481) || code == 999 || (code >= 1000 && code <= 1009))
     return BinaryValue::kText;
   switch (kindOfCode(code)) {
     case ValueKind::Real: return BinaryValue::kReal;

@@ -385,8 +385,7 @@ class Decoder {
     c.type = r->name;
     Fields f = fieldsOf(*r);
     if (r->name == "straight-curve") {
-      if (!(f.triple(c.origin) && f.triple(c.direction)) || c.direction.length() <= 0)
-        return bad(r->name, index), -1;
+      if (!(f.triple(c.origin) && f.triple(c.direction)) || c.direction.length() <= 0) return bad(r->name, index), -1;
       c.kind = CurveKind::kStraight;
       c.direction = c.direction.unit();
     } else if (r->name == "ellipse-curve") {
