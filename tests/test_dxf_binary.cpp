@@ -3,8 +3,6 @@
 // binary files refused naming the byte offset of the fault.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "sim/core/dxf/dxf_scan.h"
 #include "sim/core/world.h"
 #include "support/binary_dxf.h"
+#include "support/repository_drawings.h"
 
 namespace {
 
@@ -60,16 +59,8 @@ std::vector<std::string> fingerprint(const sim::dxf::ReadResult& r) {
 
 std::vector<std::string> textDrawings() {
   std::vector<std::string> names;
-  if (DIR* d = opendir(kDrawings.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 4 && n.substr(n.size() - 4) == ".dxf" &&
-          fileText(kDrawings + n).compare(0, 18, "AutoCAD Binary DXF") != 0)
-        names.push_back(n);
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
+  for (const std::string& n : repository_drawings::names())
+    if (fileText(kDrawings + n).compare(0, 18, "AutoCAD Binary DXF") != 0) names.push_back(n);
   return names;
 }
 
