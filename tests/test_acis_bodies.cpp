@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,31 +22,40 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The encodings a body is written in.
-enum class Encoding { kText4, kText7, kBinary7 };
-const Encoding kEncodings[] = {Encoding::kText4, Encoding::kText7, Encoding::kBinary7};
-const char* nameOf(Encoding e) {
-  return e == Encoding::kText4 ? "text, release 4" : e == Encoding::kText7 ? "text, release 7" : "binary, release 7";
-}
+// The encodings a body is written in: the releases' text layouts (R14's
+// ACIS 1.6, 4, 7, the ASM release 218 with its header record) and binary
+// ("ACIS BinaryFile" of 7 and 218, "ASM BinaryFile4" of 223).
+struct Encoding {
+  const char* name;
+  int version;
+  bool binary;
+};
+const Encoding kEncodings[] = {
+    {"text, release 1.6", 106, false},        {"text, release 4", 400, false},  {"text, release 7", 700, false},
+    {"text, ASM 218", 21800, false},          {"binary, release 7", 700, true}, {"binary, ASM 218", 21800, true},
+    {"binary, ASM BinaryFile4", 22300, true},
+};
+const Encoding& kText7 = kEncodings[2];
+const Encoding& kBinary7 = kEncodings[4];
 
-Body readBack(const BodyBuilder& b, Encoding e) {
-  if (e == Encoding::kBinary7) {
-    std::vector<uint8_t> bytes = b.sab(700);
+Body readBack(const BodyBuilder& b, const Encoding& e) {
+  if (e.binary) {
+    std::vector<uint8_t> bytes = b.sab(e.version);
     return sim::db::acis::readSab(bytes.data(), bytes.size());
   }
-  return sim::db::acis::readSat(b.sat(e == Encoding::kText4 ? 400 : 700));
+  return sim::db::acis::readSat(b.sat(e.version));
 }
 
 // The body `build` makes, written in every encoding and read back for
 // `check`; each must be modelled.
 void inEveryEncoding(const char* name, const std::function<void(BodyBuilder&)>& build,
                      const std::function<void(const Body&)>& check) {
-  for (Encoding e : kEncodings) {
-    SCOPED_TRACE(std::string(name) + ", " + nameOf(e));
+  for (const Encoding& e : kEncodings) {
+    SCOPED_TRACE(std::string(name) + ", " + e.name);
     BodyBuilder b;
     build(b);
     Body body = readBack(b, e);
-    ASSERT_TRUE(body.modelled()) << body.notModelled;
+    ASSERT_TRUE(body.modelled()) << body.reason();
     check(body);
   }
 }
@@ -165,11 +175,183 @@ TEST(AcisBodies, CraftedSolidsMeasureAsTheirFormulasInEveryEncoding) {
     });
 }
 
+// A transform as its record gives it: rows, translation, scale; x' = scale
+// (x rows) + t.
+struct Placed {
+  const char* name;
+  Vec3 rows[3];
+  Vec3 t;
+  double scale;
+  bool reflects, shears;
+  Vec3 apply(const Vec3& p) const {
+    return Vec3(p.x * rows[0].x + p.y * rows[1].x + p.z * rows[2].x,
+                p.x * rows[0].y + p.y * rows[1].y + p.z * rows[2].y,
+                p.x * rows[0].z + p.y * rows[1].z + p.z * rows[2].z) *
+               scale +
+           t;
+  }
+  double det() const { return std::pow(scale, 3) * rows[0].cross(rows[1]).dot(rows[2]); }
+};
+
+// A turn by `angle` about a unit axis, as rows.
+Placed turned(const char* name, const Vec3& axis, double angle, const Vec3& t, double scale, bool reflects) {
+  Vec3 a = axis.unit();
+  double c = std::cos(angle), s = std::sin(angle);
+  Placed p{name, {}, t, scale, reflects, false};
+  Vec3 e[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+  for (int i = 0; i < 3; ++i)  // Rodrigues: each axis vector turned
+    p.rows[i] = e[i] * c + a.cross(e[i]) * s + a * (a.dot(e[i]) * (1 - c));
+  if (reflects) p.rows[0] = -p.rows[0];
+  return p;
+}
+
+// Each kind of body placed by each kind of transform, in every encoding:
+// volumes scale by the determinant (a reflection keeps them positive),
+// areas by the square of the scale, centroids move with the transform. A
+// shear keeps a polyhedron measurable; it turns a curved body into one the
+// reader does not model, which says so.
+TEST(AcisBodies, TransformsPlaceBodiesAsTheirRecordSaysInEveryEncoding) {
+  const Vec3 none(0, 0, 0);
+  const std::vector<Placed> transforms = {
+      {"translation", {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}, Vec3(0.5, -2, 7), 1, false, false},
+      turned("rotation about a slanted axis", Vec3(1, 1, 1), 0.5, Vec3(3, 0, 0), 1, false),
+      {"scale by 2", {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}, none, 2, false, false},
+      {"reflection in x", {Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}, Vec3(1, 0, 0), 1, true, false},
+      turned("turned, reflected and halved", Vec3(0, 1, 2), 1.2, Vec3(-4, 1, 2), 0.5, true),
+      {"shear", {Vec3(1, 0, 0), Vec3(0.5, 1, 0), Vec3(0, 0, 1)}, none, 1, false, true},
+  };
+  struct Shape {
+    const char* name;
+    std::function<void(BodyBuilder&)> build;
+    double volume, area;
+    Vec3 centroid;
+    bool curved;
+  };
+  const std::vector<Shape> shapes = {
+      {"box", [](BodyBuilder& b) { box(b, Vec3(0, 0, 0), Vec3(1, 2, 3)); }, 6, 22, Vec3(0.5, 1, 1.5), false},
+      {"cylinder", [](BodyBuilder& b) { cylinder(b, Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0), 1, 2); }, 2 * kPi,
+       6 * kPi, Vec3(0, 0, 1), true},
+  };
+  for (const Shape& shape : shapes)
+    for (const Placed& t : transforms)
+      for (const Encoding& e : kEncodings) {
+        SCOPED_TRACE(std::string(shape.name) + ", " + t.name + ", " + e.name);
+        BodyBuilder b;
+        shape.build(b);
+        b.transform(t.rows, t.t, t.scale, true, t.reflects, t.shears);
+        Body body = readBack(b, e);
+        MassProperties mp;
+        std::string why;
+        if (t.shears && shape.curved) {
+          EXPECT_EQ(body.reason(), "body not modelled: an ellipse-curve under a transform that shears or stretches it");
+          EXPECT_FALSE(sim::db::acis::massProperties(body, mp, &why));
+          EXPECT_EQ(why, body.reason());
+          continue;
+        }
+        ASSERT_TRUE(sim::db::acis::massProperties(body, mp, &why)) << why;
+        EXPECT_TRUE(near(mp.volume, shape.volume * std::fabs(t.det()), 1e-9)) << mp.volume;
+        Vec3 c = t.apply(shape.centroid);
+        EXPECT_NEAR((mp.centroid - c).length(), 0, 1e-9);
+        double area = 0;
+        ASSERT_TRUE(sim::db::acis::surfaceArea(body, area, &why)) << why;
+        if (!t.shears) {
+          EXPECT_TRUE(near(area, shape.area * t.scale * t.scale, 1e-9)) << area;
+        }
+      }
+}
+
+// Every way a body fails gives its reason, naming the record where one is
+// at fault: the save file, its records and references, the geometry not
+// modelled, and a body read whole that cannot be measured.
+TEST(AcisBodies, EachFailureGivesItsReason) {
+  BodyBuilder cyl;
+  cylinder(cyl, Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0), 1, 1);
+  std::string sat = cyl.sat(700);
+  auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  BodyBuilder placed;
+  box(placed, Vec3(0, 0, 0), Vec3(1, 1, 1));
+  const Vec3 flat[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 0)};
+  placed.transform(flat, Vec3(), 1);
+  BodyBuilder open;
+  std::vector<Vec3> c;
+  for (int i = 0; i < 8; ++i) c.emplace_back(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+  open.polyhedron(c, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}});
+  BodyBuilder sheet;
+  int p[3] = {sheet.point(Vec3(0, 0, 0)), sheet.point(Vec3(1, 0, 0)), sheet.point(Vec3(0, 1, 0))};
+  sheet.face(acis_writer::plane(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0)),
+             {{{sheet.line(p[0], p[1]), false}, {sheet.line(p[1], p[2]), false}, {sheet.line(p[2], p[0]), false}}},
+             false, true);
+  std::vector<uint8_t> sab = cyl.sab(700);
+  std::vector<uint8_t> badTag = sab;
+  badTag[badTag.size() - 22] = 0x7F;  // the last record's end, before the end marker's 21 bytes
+  size_t fifth = 0;
+  for (int i = 0; i < 5; ++i) fifth = sat.find("#\n", fifth) + 2;
+  struct Case {
+    const char* name;
+    Body body;
+    const char* reason;  // what the reason starts with
+  };
+  const std::vector<Case> cases = {
+      {"no header", sim::db::acis::readSat("body $-1 #"), "body not read: no save-file header"},
+      {"cut short", sim::db::acis::readSat(sat.substr(0, fifth)),
+       "body not read: the save file is cut short after record 4"},
+      {"cut inside a record", sim::db::acis::readSat(sat.substr(0, fifth + 8)),
+       "body not read: a bad item in the face record (record 5)"},
+      {"a string longer than the text", sim::db::acis::readSat(replaced(sat, "@7 Vistrel", "@700000 Vistrel")),
+       "body not read: bad save-file header strings"},
+      {"a reference past the records",
+       sim::db::acis::readSat(replaced(sat, "lump $-1 -1 $-1 $-1 $2", "lump $-1 -1 $-1 $-1 $9999")),
+       "body not read: a bad shell record (record 9999)"},
+      {"a reference to the wrong kind",
+       sim::db::acis::readSat(replaced(sat, "lump $-1 -1 $-1 $-1 $2", "lump $-1 -1 $-1 $-1 $0")),
+       "body not read: a bad shell record (record 0)"},
+      {"a word where a number stands",
+       sim::db::acis::readSat(replaced(sat, "ellipse-curve $-1 -1 $-1 0", "ellipse-curve $-1 -1 $-1 forward")),
+       "body not read: a bad ellipse-curve record (record "},
+      {"a loop that never closes",
+       sim::db::acis::readSat(replaced(sat, "coedge $-1 -1 $-1 $", "coedge $-1 -1 $-1 $-1 $")),
+       "body not read: a bad coedge record (record "},
+      {"no body record", sim::db::acis::readSat("700 0 1 0 @0 @0 @0 1 0 0 point $-1 -1 $-1 0 0 0 #\nEnd-of-ACIS-data"),
+       "body not read: no body record"},
+      {"not binary", sim::db::acis::readSab(reinterpret_cast<const uint8_t*>("ACIS"), 4),
+       "body not read: not a binary save file"},
+      {"a tag of no type", sim::db::acis::readSab(badTag.data(), badTag.size()),
+       "body not read: a bad item in the plane-surface record (record 24)"},
+      {"a transform that flattens", sim::db::acis::readSat(placed.sat(700)),
+       "body not read: a transform that flattens the body (record 3)"},
+      {"a spline surface",
+       [] {
+         BodyBuilder b;
+         box(b, Vec3(0, 0, 0), Vec3(1, 1, 1), {{2, acis_writer::splineSurface()}});
+         return sim::db::acis::readSat(b.sat(106));
+       }(),
+       "body not modelled: spline-surface"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.body.reason().compare(0, std::strlen(c.reason), c.reason), 0) << c.body.reason();
+    EXPECT_EQ(sim::db::acis::solidFactsMissing(c.body), c.body.reason());
+    EXPECT_EQ(sim::db::acis::regionFactsMissing(c.body), c.body.reason());
+  }
+  // Read and modelled, yet without a solid's facts: an open shell, a sheet;
+  // the sheet is a region with all of them.
+  Body shell = readBack(open, kText7), triangle = readBack(sheet, kBinary7);
+  EXPECT_EQ(sim::db::acis::solidFactsMissing(shell), "body not measured: its faces do not close a volume");
+  EXPECT_EQ(sim::db::acis::solidFactsMissing(triangle), "body not measured: a sheet encloses no volume");
+  EXPECT_EQ(sim::db::acis::regionFactsMissing(triangle), "");
+  EXPECT_EQ(sim::db::acis::regionFactsMissing(readBack(cyl, kText7)),
+            "body not modelled: a region face on a cone-surface");
+}
+
 // The moments of a box about the world axes and about its centroid.
 TEST(AcisBodies, MomentsOfInertiaOfABoxAboutTheWorldAndItsCentroid) {
   BodyBuilder b;
   box(b, Vec3(1, 2, 3), Vec3(3, 5, 7));  // 2 by 3 by 4, centroid (2, 3.5, 5)
-  Body body = readBack(b, Encoding::kBinary7);
+  Body body = readBack(b, kBinary7);
   MassProperties mp;
   ASSERT_TRUE(sim::db::acis::massProperties(body, mp));
   double v = 24, g[3] = {2, 3.5, 5}, own[3] = {v * (9 + 16) / 12, v * (4 + 16) / 12, v * (4 + 9) / 12};
@@ -238,13 +420,13 @@ TEST(AcisBodies, CraftedRegionsMeasureAsTheirFormulasInEveryEncoding) {
 // A face on a surface the reader does not model: the body is read and drawn,
 // and every query on it fails, naming the surface.
 TEST(AcisBodies, ABodyWithASplineFaceFailsItsQueriesInEveryEncoding) {
-  for (Encoding e : kEncodings) {
-    SCOPED_TRACE(nameOf(e));
+  for (const Encoding& e : kEncodings) {
+    SCOPED_TRACE(e.name);
     BodyBuilder b;
     box(b, Vec3(0, 0, 0), Vec3(1, 1, 1), {{2, acis_writer::splineSurface()}});
     Body body = readBack(b, e);
     EXPECT_TRUE(body.decoded);
-    EXPECT_EQ(body.notModelled, "spline-surface");
+    EXPECT_EQ(body.reason(), "body not modelled: spline-surface");
     MassProperties mp;
     double area = 0;
     EXPECT_FALSE(sim::db::acis::massProperties(body, mp));
@@ -259,7 +441,7 @@ TEST(AcisBodies, AnOpenShellHasAnAreaButNoMassProperties) {
   std::vector<Vec3> c;
   for (int i = 0; i < 8; ++i) c.emplace_back(i & 1, (i >> 1) & 1, (i >> 2) & 1);
   b.polyhedron(c, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}});
-  Body body = readBack(b, Encoding::kText7);
+  Body body = readBack(b, kText7);
   ASSERT_TRUE(body.modelled());
   MassProperties mp;
   double area = 0;
@@ -295,39 +477,13 @@ TEST(AcisBodies, DxfGroupTextIsReadThroughItsCharacterSubstitution) {
   EXPECT_TRUE(sim::db::acis::readDxfSat(sat).modelled());
 }
 
-// Corrupt bodies in either encoding: read as not modelled, or not at all,
-// with every query failing; never a crash.
+// Corrupt binary bodies: every cut and every flipped byte is read as not
+// modelled, or not at all, and every query fails or answers; never a crash.
+// (The reasons of corrupt text stand in EachFailureGivesItsReason.)
 TEST(AcisBodies, CorruptBodiesAreNotModelledAndNeverCrash) {
   BodyBuilder b;
   cylinder(b, Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0), 1, 1);
-  std::string sat = b.sat(700);
   std::vector<uint8_t> sab = b.sab(700);
-  auto replaced = [&](const std::string& from, const std::string& to) {
-    std::string s = sat;
-    size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-  };
-  const std::vector<std::pair<const char*, std::string>> texts = {
-      {"no header", "body $-1 #"},
-      {"cut short", sat.substr(0, sat.size() / 2)},
-      {"a pointer past the records", replaced("lump $-1 -1 $-1 $-1 $2", "lump $-1 -1 $-1 $-1 $9999")},
-      {"a pointer to the wrong kind", replaced("lump $-1 -1 $-1 $-1 $2", "lump $-1 -1 $-1 $-1 $0")},
-      {"a word where a number stands", replaced("ellipse-curve $-1 -1 $-1 0", "ellipse-curve $-1 -1 $-1 forward")},
-      {"a string longer than the text", replaced("@7 Vistrel", "@700000 Vistrel")},
-      {"a loop that never closes", replaced("coedge $-1 -1 $-1 $", "coedge $-1 -1 $-1 $-1 $")},
-  };
-  for (const auto& t : texts) {
-    SCOPED_TRACE(t.first);
-    Body body = sim::db::acis::readSat(t.second);
-    EXPECT_FALSE(body.modelled());
-    MassProperties mp;
-    double area = 0;
-    EXPECT_FALSE(sim::db::acis::massProperties(body, mp));
-    EXPECT_FALSE(sim::db::acis::surfaceArea(body, area));
-    EXPECT_FALSE(sim::db::acis::regionArea(body, area));
-    sim::db::acis::wireframe(body);
-  }
   // Every cut of the binary file, and every byte flipped in turn.
   for (size_t n = 0; n < sab.size(); ++n) {
     Body cut = sim::db::acis::readSab(sab.data(), n);

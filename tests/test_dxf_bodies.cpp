@@ -102,12 +102,6 @@ TEST_F(DxfBodies, TheSolidsOfTheSolidsDrawingShowTheirVolumeAndArea) {
     if (facts.find("\"acis_polyhedral\": true") != std::string::npos) {
       volume = numberIn(facts, "volume");
       area = numberIn(facts, "surface_area");
-      // The reference has 375 for the cube less a 5-unit cube at a corner
-      // (875): one of its L-shaped faces counted the wrong way round.
-      if (e.handle == "99") {
-        EXPECT_DOUBLE_EQ(volume, 375);
-        volume = 1000 - 125;
-      }
     } else {
       ASSERT_TRUE(curved.count(e.handle));
       volume = curved.at(e.handle).first;
@@ -119,36 +113,50 @@ TEST_F(DxfBodies, TheSolidsOfTheSolidsDrawingShowTheirVolumeAndArea) {
   }
 }
 
-TEST_F(DxfBodies, TheRegionsOfTheExampleDrawingShowTheirReferenceAreaAndPerimeter) {
-  sim::dxf::ReadResult r = read("libredwg_example_2000.dxf");
+// The example drawing as R14 saved it (bodies of ACIS 106), as 2000 (text
+// of ACIS 400), as 2013 and 2018 (binary in the ACDSDATA section) and as
+// 2018's binary DXF: every region shows the 2000 file's reference area and
+// perimeter, the solid the same volume and surface area.
+TEST_F(DxfBodies, TheExampleDrawingsBodiesMeasureAlikeInEveryReleasesEncoding) {
   auto ref = reference("libredwg_example_2000.oracle.jsonl");
-  int regions = 0, solids = 0;
-  for (const auto& e : r.model) {
-    if (e.type == "REGION") {
+  for (const char* name : {"libredwg_example_r14.dxf", "libredwg_example_2000.dxf", "libredwg_example_2013.dxf",
+                           "libredwg_example_2018.dxf", "libredwg_example_2018_binary.dxf"}) {
+    SCOPED_TRACE(name);
+    sim::reset();
+    sim::dxf::ReadResult r = read(name);
+    int regions = 0, solids = 0;
+    for (const auto& e : r.model) {
       SCOPED_TRACE(e.handle);
-      ++regions;
-      auto* region = dynamic_cast<AcDbRegion*>(sim::db::find(e.id)->host());
-      ASSERT_TRUE(region);
-      const std::string& facts = ref[e.handle];
-      ASSERT_NE(facts.find("\"acis_polyhedral\": true"), std::string::npos);
-      double area = 0, perimeter = 0;
-      ASSERT_EQ(region->getArea(area), Acad::eOk);
-      ASSERT_EQ(region->getPerimeter(perimeter), Acad::eOk);
-      EXPECT_NEAR(area, numberIn(facts, "area"), 1e-9 * area);
-      EXPECT_NEAR(perimeter, numberIn(facts, "perimeter"), 1e-9 * perimeter);
-      pickedByItsEdges(e.id, e.handle);
-    } else if (e.type == "3DSOLID") {
-      // A wall 0.25 thick and 4 high around a triangle: the reference has
-      // no figures for its faces with holes.
-      ++solids;
-      Measured m = measureSolid(e.id);
-      EXPECT_TRUE(m.volumeOk && m.areaOk);
-      EXPECT_NEAR(m.volume, 4243.1785, 1e-4);
-      pickedByItsEdges(e.id, e.handle);
+      if (e.type == "REGION") {
+        ++regions;
+        auto* region = dynamic_cast<AcDbRegion*>(sim::db::find(e.id)->host());
+        ASSERT_TRUE(region);
+        const std::string& facts = ref[e.handle];
+        ASSERT_NE(facts.find("\"acis_polyhedral\": true"), std::string::npos);
+        double area = 0, perimeter = 0;
+        ASSERT_EQ(region->getArea(area), Acad::eOk) << sim::db::factsMissingBecause(e.id);
+        ASSERT_EQ(region->getPerimeter(perimeter), Acad::eOk);
+        EXPECT_NEAR(area, numberIn(facts, "area"), 1e-9 * area);
+        EXPECT_NEAR(perimeter, numberIn(facts, "perimeter"), 1e-9 * perimeter);
+        EXPECT_EQ(sim::db::factsMissingBecause(e.id), "");
+        pickedByItsEdges(e.id, e.handle);
+      } else if (e.type == "3DSOLID") {
+        // A wall 0.25 thick and 4 high around a triangle: the reference
+        // has no figures for its faces with holes; ezdxf's ACIS reader with
+        // the divergence theorem over every loop gives these.
+        ++solids;
+        Measured m = measureSolid(e.id);
+        ASSERT_TRUE(m.volumeOk && m.areaOk) << sim::db::factsMissingBecause(e.id);
+        EXPECT_NEAR(m.volume, 4243.178532515963, 1e-9 * m.volume);
+        EXPECT_NEAR(m.area, 36067.01752599187, 1e-9 * m.area);
+        pickedByItsEdges(e.id, e.handle);
+      }
     }
+    // The binary DXF holds the first region alone.
+    bool binary = std::string(name).find("binary") != std::string::npos;
+    EXPECT_EQ(regions, binary ? 1 : 2);
+    EXPECT_EQ(solids, binary ? 0 : 1);
   }
-  EXPECT_EQ(regions, 2);
-  EXPECT_EQ(solids, 1);
 }
 
 // A drawing around entity records, its version and extra sections.

@@ -4,8 +4,6 @@
 // files refused with the line of the fault.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -23,6 +21,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/world.h"
+#include "support/repository_drawings.h"
 
 namespace {
 
@@ -84,16 +83,10 @@ Reference referenceOf(const std::string& name) {
   return ref;
 }
 
+// The drawings' names without ".dxf".
 std::vector<std::string> repositoryDrawings() {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(kDrawings.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 4 && n.substr(n.size() - 4) == ".dxf") names.push_back(n.substr(0, n.size() - 4));
-    }
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = repository_drawings::names();
+  for (std::string& n : names) n.resize(n.size() - 4);
   return names;
 }
 
@@ -148,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(All, RepositoryDrawing, ::testing::ValuesIn(repositoryD
   return name;
 });
 
-TEST_F(DxfReaderTest, EveryRepositoryDrawingIsThere) { EXPECT_EQ(repositoryDrawings().size(), 18u); }
+TEST_F(DxfReaderTest, EveryRepositoryDrawingIsThere) { EXPECT_EQ(repositoryDrawings().size(), 22u); }
 
 TEST_F(DxfReaderTest, ExtendedDataCarriesHyperlinksAndDimensionOverrides) {
   sim::dxf::ReadResult r = sim::dxf::readDxfFile(kDrawings + "ezdxf_bin_dxf_r2000_ascii.dxf");

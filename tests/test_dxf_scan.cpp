@@ -52,7 +52,6 @@ TEST(DxfScan, RefusesBrokenFilesNamingTheLine) {
       {"0\nSECTION\n2\nA\n0\nSECTION\n", 6, "SECTION inside a section"},
       {"0\nLINE\n", 2, "outside any section"},
       {"0\nSECTION\n2\nA\n0\nENDSEC\n0\nEOF\n0\nLINE\n", 9, "data after EOF"},
-      {std::string("AutoCAD Binary DXF\r\n\x1a\0", 23), 1, "binary DXF is not supported"},
       {std::string("0\nSECTION\n2\nA\0\n", 15), 4, "NUL byte"},
   };
   for (const Case& c : cases) {
@@ -76,7 +75,7 @@ TEST(DxfScan, AcceptsEveryRepositoryDrawing) {
     ++count;
   }
   closedir(d);
-  EXPECT_EQ(count, 18);
+  EXPECT_EQ(count, 22);
   EXPECT_TRUE(sim::dxf::scanDxfFile(VISTREL_SOURCE_DIR "/examples/site-plan.dxf").ok);
   EXPECT_EQ(sim::dxf::scanDxfFile("/nonexistent.dxf").line, 0);
 }

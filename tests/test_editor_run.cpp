@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/acis_writer.h"
 #include "support/editor_process.h"
 
 namespace {
@@ -486,7 +487,7 @@ TEST(DescribeAll, BodiesArePickedByTheirEdgesAndShowTheirMeasures) {
     std::string name;
     std::vector<std::pair<std::string, std::string>> tips;  // handle, a line its tip holds
   };
-  const std::vector<Drawing> drawings = {
+  std::vector<Drawing> drawings = {
       {"ezdxf_3dsolids",
        {{"99", "  Volume: 875.00  Surface area: 600.00"},
         {"A2", "  Volume: 962.03  Surface area: 587.24"},
@@ -498,6 +499,10 @@ TEST(DescribeAll, BodiesArePickedByTheirEdgesAndShowTheirMeasures) {
         {"2E1", "  Volume: 4243.1785  Surface area: 36067.0175"},
         {"399", "  No Overrides, Default Text"}}},
   };
+  // The same drawing as R14, 2013 and 2018 saved it shows the same facts.
+  for (const char* release : {"libredwg_example_r14", "libredwg_example_2013", "libredwg_example_2018"})
+    drawings.push_back({release, {drawings[1].tips.begin(), drawings[1].tips.begin() + 3}});
+  drawings.push_back({"libredwg_example_2018_binary", {drawings[1].tips[0]}});
   for (const Drawing& d : drawings) {
     TempDir dir;
     Outcome r = runIn(dir, "describe-all '" VISTREL_DRAWINGS_DIR "/" + d.name + ".dxf' --json --registry r.reg");
@@ -511,6 +516,95 @@ TEST(DescribeAll, BodiesArePickedByTheirEdgesAndShowTheirMeasures) {
       EXPECT_TRUE(contains(entry, "\"" + want.second + "\"")) << entry;
     }
   }
+}
+
+namespace {
+
+// A unit cube centred on the origin, placed by a transform (a translation
+// by (0.5, 0.5, 0.5), scaled by `scale`, reflected in x when `reflects`).
+std::string placedCube(double scale, bool reflects) {
+  acis_writer::BodyBuilder b;
+  std::vector<acis_writer::Vec3> c;
+  for (int i = 0; i < 8; ++i) c.emplace_back(i & 1 ? 0.5 : -0.5, i & 2 ? 0.5 : -0.5, i & 4 ? 0.5 : -0.5);
+  b.polyhedron(c, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
+  const acis_writer::Vec3 rows[3] = {acis_writer::Vec3(reflects ? -1 : 1, 0, 0), acis_writer::Vec3(0, 1, 0),
+                                     acis_writer::Vec3(0, 0, 1)};
+  b.transform(rows, acis_writer::Vec3(0.5, 0.5, 0.5), scale, false, reflects);
+  return acis_writer::dxfGroups(b.sat(700));
+}
+
+// A square region on a surface the reader does not model.
+std::string splineRegion() {
+  acis_writer::BodyBuilder b;
+  int p[4] = {b.point(acis_writer::Vec3(10, 0, 0)), b.point(acis_writer::Vec3(14, 0, 0)),
+              b.point(acis_writer::Vec3(14, 4, 0)), b.point(acis_writer::Vec3(10, 4, 0))};
+  std::vector<std::pair<int, bool>> loop;
+  for (int i = 0; i < 4; ++i) loop.push_back({b.line(p[i], p[(i + 1) % 4]), false});
+  b.face(acis_writer::splineSurface(), {loop}, false, true);
+  return acis_writer::dxfGroups(b.sat(700));
+}
+
+std::string bodyRecord(const std::string& type, const std::string& handle, const std::string& groups) {
+  return "0\n" + type + "\n5\n" + handle + "\n100\nAcDbEntity\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n" + groups;
+}
+
+}  // namespace
+
+// Placed bodies show the facts of their place and size; every body without
+// facts says why, in describe-all's JSON and text and in LIST, which shows
+// the facts and the box of a body that has them.
+TEST(DescribeAll, BodiesWithoutFactsSayWhyAndListShowsTheirFacts) {
+  TempDir dir;
+  writeWholeFile(
+      dir.file("bodies.dxf"),
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n9\n$LUPREC\n70\n4\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n" +
+          bodyRecord("3DSOLID", "A1", placedCube(1, false)) + bodyRecord("3DSOLID", "A2", placedCube(2, false)) +
+          bodyRecord("3DSOLID", "A3", placedCube(1, true)) + bodyRecord("REGION", "B1", splineRegion()) +
+          bodyRecord("3DSOLID", "B2", "1\nnot a body\n") + bodyRecord("3DSOLID", "B3", "") + "0\nENDSEC\n0\nEOF\n");
+  Outcome json = runIn(dir, "describe-all bodies.dxf --json --registry r.reg");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::vector<std::pair<std::string, std::string>> want = {
+      {"A1", "\"tip\": [\"3DSOLID: Layer 0, ByLayer, Color ByLayer\", \"  Volume: 1.0000  Surface area: 6.0000\"]}"},
+      {"A2", "\"tip\": [\"3DSOLID: Layer 0, ByLayer, Color ByLayer\", \"  Volume: 8.0000  Surface area: 24.0000\"]}"},
+      {"A3", "\"tip\": [\"3DSOLID: Layer 0, ByLayer, Color ByLayer\", \"  Volume: 1.0000  Surface area: 6.0000\"]}"},
+      {"B1",
+       "\"tip\": [\"REGION: Layer 0, ByLayer, Color ByLayer\"], \"reason\": \"body not modelled: spline-surface\"}"},
+      {"B2", "\"tip\": null, \"reason\": \"body not read: no save-file header\"}"},
+      {"B3", "\"tip\": null, \"reason\": \"body not read: no data for it in the ACDSDATA section\"}"},
+  };
+  std::vector<std::string> entries = lines(json.out);
+  ASSERT_EQ(entries.size(), want.size()) << json.out;
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(entries[i].compare(0, 13 + want[i].first.size(), "{\"handle\": \"" + want[i].first + "\""), 0);
+    EXPECT_TRUE(contains(entries[i], want[i].second)) << entries[i];
+  }
+  Outcome text = runIn(dir, "describe-all bodies.dxf --registry r.reg");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(
+      contains(text.out, "    REGION: Layer 0, ByLayer, Color ByLayer\n    (body not modelled: spline-surface)\n"))
+      << text.out;
+  EXPECT_TRUE(contains(text.out, "3DSOLID B2\n    (body not read: no save-file header)\n")) << text.out;
+
+  writeWholeFile(dir.file("list.scr"), "LIST\nA1\nLIST\nA2\nLIST\nB1\nLIST\nB3\n");
+  Outcome list = runIn(dir, "bodies.dxf --script list.scr --registry r.reg");
+  ASSERT_EQ(list.status, 0) << list.err;
+  for (const char* shown :
+       {"                   Handle = A1\n"
+        "                 Volume:  1.0000\n"
+        "           Surface area:  6.0000\n"
+        "      Lower left corner,  X=    0.0000  Y=    0.0000  Z=    0.0000\n"
+        "     Upper right corner,  X=    1.0000  Y=    1.0000  Z=    1.0000\n",
+        "                 Volume:  8.0000\n"
+        "           Surface area:  24.0000\n"
+        "      Lower left corner,  X=   -0.5000  Y=   -0.5000  Z=   -0.5000\n"
+        "     Upper right corner,  X=    1.5000  Y=    1.5000  Z=    1.5000\n",
+        "                   Handle = B1\n"
+        "      Lower left corner,  X=   10.0000  Y=    0.0000  Z=    0.0000\n"
+        "     Upper right corner,  X=   14.0000  Y=    4.0000  Z=    0.0000\n"
+        "            body not modelled: spline-surface\n",
+        "                   Handle = B3\n            body not read: no data for it in the ACDSDATA section\n"})
+    EXPECT_TRUE(contains(list.out, shown)) << "wants\n" << shown << "\nin\n" << list.out;
 }
 
 class DescribeAllDrawings : public ::testing::TestWithParam<std::string> {};
@@ -552,7 +646,9 @@ INSTANTIATE_TEST_SUITE_P(Drawings, DescribeAllDrawings,
                                            "ezdxf_bin_dxf_r2000_ascii", "ezdxf_images", "ezdxf_text_negative_extrusion",
                                            "ezdxf_usa", "jscad_2Ddonuts", "jscad_2Dellipses", "jscad_ellipticalarcs",
                                            "jscad_floorplan", "jscad_splines", "librecad_dim_sample",
-                                           "libredwg_entities-3d_2000", "libredwg_example_2000", "site-plan"),
+                                           "libredwg_entities-3d_2000", "libredwg_example_2000",
+                                           "libredwg_example_2013", "libredwg_example_2018",
+                                           "libredwg_example_2018_binary", "libredwg_example_r14", "site-plan"),
                          [](const auto& info) {
                            std::string n = info.param;
                            std::replace(n.begin(), n.end(), '-', '_');

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "sim/core/draw/display_list.h"
 #include "sim/core/world.h"
+#include "sim/platform/font_metrics.h"
 #include "support/editor_process.h"
 #include "support/picture_scenes.h"
 #include "tools/vistrel-editor/snapshot_paint.h"
@@ -50,6 +52,12 @@ std::string show(Rgb c) {
 }
 
 TEST(SnapshotPictures, PaintsEachSceneWhereItsPixelsSay) {
+  // Text finds its faces through fontconfig, which the editor loads with its
+  // font metrics and gives back when it ends: so does this test.
+  LOGFONTA arial{};
+  std::strcpy(arial.lfFaceName, "Arial");
+  sim::win::FontFace face;
+  ASSERT_TRUE(sim::win::resolveFont(arial, &face));
   for (const ps::Scene& scene : ps::scenes()) {
     sim::reset();
     ps::prepareView();

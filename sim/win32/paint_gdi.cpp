@@ -2,7 +2,8 @@
 // cosmetic, wide ones geometric with mitred joints and flat ends), fills
 // under their rule, text runs through a world transform (the face at a
 // fixed size, scaled so that its capitals are as high as asked, widened,
-// slanted and turned as the cairo snapshot does), and clips as regions.
+// slanted and turned as the cairo snapshot does, with their lines under
+// and over), and clips as regions.
 // Coordinates go to GDI in sixteenths of a pixel, so that GDI places them
 // as finely as it can, clipped first to a margin around the device
 // context's area (a zoomed-in view puts far points out of GDI's range).
@@ -10,6 +11,7 @@
 // The drawing window keeps its picture in a bitmap: a WM_PAINT copies from
 // it, and the crosshair moves over it without one.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -237,9 +239,29 @@ class Painter {
     double m12 = -s * sx * k, m22 = (-s * slant + c * sy) * k;
     double dx = c * x0 + t.at.x, dy = -s * x0 + t.at.y;
     if (std::isfinite(m11 + m12 + m21 + m22 + dx + dy)) {
+      // The underlined and overlined stretches, measured before the
+      // transform, in the face's size.
+      std::vector<std::array<POINT, 4>> bars;
+      double capital = face.capPerEm * kFaceSize, half = kTextLineThickness * capital / 2;
+      for (const TextLine& l : t.lines) {
+        SIZE before{0, 0}, along{0, 0};
+        GetTextExtentPoint32A(mDc, t.text.c_str(), int(l.from), &before);
+        GetTextExtentPoint32A(mDc, t.text.c_str() + l.from, int(l.to - l.from), &along);
+        double y = -(l.over ? kOverlineAt : kUnderlineAt) * capital;
+        LONG x0 = before.cx, x1 = before.cx + along.cx, top = LONG(std::lround(y - half));
+        LONG bottom = std::max(top + 1, LONG(std::lround(y + half)));
+        bars.push_back({POINT{x0, top}, POINT{x1, top}, POINT{x1, bottom}, POINT{x0, bottom}});
+      }
       setTransform(mDc, m11, m12, m21, m22, dx, dy);
       SetTextColor(mDc, colourOf(t.colour));
       TextOutA(mDc, 0, 0, t.text.c_str(), int(t.text.size()));
+      if (!bars.empty()) {
+        HGDIOBJ oldPen = SelectObject(mDc, GetStockObject(NULL_PEN));
+        HGDIOBJ oldBrush = SelectObject(mDc, brush(t.colour));
+        for (const auto& bar : bars) Polygon(mDc, bar.data(), 4);
+        SelectObject(mDc, oldBrush);
+        SelectObject(mDc, oldPen);
+      }
     }
     subpixelTransform(mDc);
     SelectObject(mDc, oldFont);

@@ -28,6 +28,9 @@ constexpr RestTip kRestTips[] = {
      "  Brightness: 50, Contrast: 50, Fade: 0\n"},
     {"tests/drawings/ezdxf_usa.dxf", "87", 669, 222,
      "LWPOLYLINE: Layer Borders, ByLayer, White\n  Length: 4.8692  Area: 1.1083\n  Closed, 52 Segments\n"},
+    // Binary DXF, its region's body binary ASM in the ACDSDATA section.
+    {"tests/drawings/libredwg_example_2018_binary.dxf", "176", 21, 207,
+     "REGION: Layer Tavolo 3, ByLayer, Color ByLayer\n  Area: 12910556.4119 (296.3856 Ac.)  Perimeter: 14466.8748\n"},
 };
 
 // The site plan's eastern property line, (120, 15) to (135, 160), drawn in

@@ -1,8 +1,10 @@
 // Bodies written as the solid modeller saves them, for tests: a body built
 // from points, edges on straight or elliptical curves, and faces on
-// surfaces, written as save-file text (release 4 or 7 layout), as binary
-// (the tags of the format's documented data types), and as the groups a
-// DXF R2000-R2010 entity or an R2013 ACDSDATA record holds them in.
+// surfaces, written as save-file text in the layout of a release (1.6 as
+// R14 writes it, 4, 7, the ASM releases 218 and 223), as binary (the tags
+// of the format's documented data types, "ACIS BinaryFile" or, from 223,
+// "ASM BinaryFile4"), and as the groups a DXF R13-R2010 entity or an
+// R2013 ACDSDATA record holds them in.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,7 @@ using sim::db::acis::Vec3;
 
 // One data item of a record.
 struct Field {
-  enum Kind { kPointer, kInteger, kReal, kPosition, kVector, kFlag, kBound, kText, kOpen, kClose, kWord };
+  enum Kind { kPointer, kInteger, kReal, kPosition, kVector, kFlag, kBound, kText, kOpen, kClose, kWord, kLiteral };
   explicit Field(Kind k, double n = 0, const Vec3& t = Vec3()) : kind(k), number(n), triple(t) {}
   Kind kind;
   double number = 0;
@@ -57,6 +59,12 @@ struct Record {
     f.text = s;
     return add(f);
   }
+  // A text counted in four bytes in binary; its words as they are in text.
+  Record& literal(const std::string& s) {
+    Field f(Field::kLiteral);
+    f.text = s;
+    return add(f);
+  }
   Record& open() { return add(Field(Field::kOpen)); }
   Record& close() { return add(Field(Field::kClose)); }
   Record& add(const Field& f) {
@@ -71,13 +79,22 @@ inline std::string number(double v) {
   return buf;
 }
 
+// The releases of the ASM variant, which starts its records with a header
+// record and ends them with its own marker.
+inline bool isAsm(int version) { return version >= 21800; }
+inline const char* endMarker(int version) { return isAsm(version) ? "End-of-ASM-data" : "End-of-ACIS-data"; }
+
 // Save-file text of records (the header for `version`, the end marker).
+// Release 1 has the first header line alone and writes logicals and
+// unbounded intervals as 0 and 1.
 inline std::string satText(const std::vector<Record>& records, int version) {
-  bool modern = version >= 700;
-  std::string out = std::to_string(version) + " 0 1 0\n";
-  out += modern ? "@7 Vistrel @12 ACIS 7.0 NT @24 Thu Jan 01 00:00:00 2004\n"
-                : "7 Vistrel 12 ACIS 4.0 NT 24 Thu Jan 01 00:00:00 2004\n";
-  out += "1 9.9999999999999995e-007 1e-010\n";
+  bool modern = version >= 700, first = version < 200;
+  std::string out = std::to_string(version) + " " + std::to_string(records.size()) + " 1 0\n";
+  if (!first) {
+    out += modern ? "@7 Vistrel @12 ACIS 7.0 NT @24 Thu Jan 01 00:00:00 2004\n"
+                  : "7 Vistrel 12 ACIS 4.0 NT 24 Thu Jan 01 00:00:00 2004\n";
+    out += "1 9.9999999999999995e-007 1e-010\n";
+  }
   for (const Record& r : records) {
     out += r.name;
     for (const Field& f : r.fields) {
@@ -88,17 +105,18 @@ inline std::string satText(const std::vector<Record>& records, int version) {
         case Field::kReal: out += number(f.number); break;
         case Field::kPosition:
         case Field::kVector: out += number(f.triple.x) + " " + number(f.triple.y) + " " + number(f.triple.z); break;
-        case Field::kFlag: out += f.flag ? f.trueWord : f.falseWord; break;
-        case Field::kBound: out += "I"; break;
+        case Field::kFlag: out += first ? (f.flag ? "1" : "0") : f.flag ? f.trueWord : f.falseWord; break;
+        case Field::kBound: out += first ? "0" : "I"; break;
         case Field::kText: out += "@" + std::to_string(f.text.size()) + " " + f.text; break;
         case Field::kOpen: out += "{"; break;
         case Field::kClose: out += "}"; break;
-        case Field::kWord: out += f.text; break;
+        case Field::kWord:
+        case Field::kLiteral: out += f.text; break;
       }
     }
     out += " #\n";
   }
-  return out + "End-of-ACIS-data\n";
+  return out + endMarker(version) + "\n";
 }
 
 // The binary save file of records, each item behind its type's tag.
@@ -133,7 +151,7 @@ inline std::vector<uint8_t> sabBytes(const std::vector<Record>& records, int ver
       b = e + 1;
     }
   };
-  raw("ACIS BinaryFile", 15);
+  raw(version >= 22300 ? "ASM BinaryFile4" : "ACIS BinaryFile", 15);
   int32(version);
   int32(0);
   int32(1);
@@ -172,13 +190,18 @@ inline std::vector<uint8_t> sabBytes(const std::vector<Record>& records, int ver
         case Field::kBound: out.push_back(11); break;  // unbounded: not finite
         case Field::kText:
         case Field::kWord: string7(f.text); break;
+        case Field::kLiteral:
+          out.push_back(18);
+          int32(int32_t(f.text.size()));
+          raw(f.text.data(), f.text.size());
+          break;
         case Field::kOpen: out.push_back(15); break;
         case Field::kClose: out.push_back(16); break;
       }
     }
     out.push_back(17);
   }
-  name("End-of-ACIS-data");
+  name(endMarker(version));
   return out;
 }
 
@@ -329,23 +352,32 @@ class BodyBuilder {
       face(s != surfaces.end() ? s->second : plane(p0, n.unit(), (corners[size_t(idx[1])] - p0).unit()), {loop});
     }
   }
-  // A placement of the whole body: x' = scale (x M) + t, M's rows given.
-  void transform(const Vec3 rows[3], const Vec3& t, double scale) {
-    mTransform = Record("transform");
-    for (int i = 0; i < 3; ++i) mTransform.real(rows[i].x).real(rows[i].y).real(rows[i].z);
-    mTransform.real(t.x).real(t.y).real(t.z).real(scale);
-    mTransform.flag(true, "no_rotate", "rotate").flag(false, "no_reflect", "reflect").flag(false, "no_shear", "shear");
+  // A placement of the whole body: x' = scale (x M) + t, M's rows given,
+  // with the words that say whether it rotates, reflects or shears.
+  void transform(const Vec3 rows[3], const Vec3& t, double scale, bool rotates = true, bool reflects = false,
+                 bool shears = false) {
+    mTransformText.clear();
+    for (int i = 0; i < 3; ++i)
+      mTransformText += number(rows[i].x) + " " + number(rows[i].y) + " " + number(rows[i].z) + " ";
+    mTransformText += number(t.x) + " " + number(t.y) + " " + number(t.z) + " " + number(scale);
+    mTransformText += rotates ? " rotate" : " no_rotate";
+    mTransformText += reflects ? " reflect" : " no_reflect";
+    mTransformText += shears ? " shear" : " no_shear";
     mHasTransform = true;
   }
 
   // The records in the layout of release `version` (7 and later: an id
-  // and one more reference after the attributes; edges keep parameters).
-  std::vector<Record> records(int version) const {
-    bool modern = version >= 700;
-    // Indices: body, lump, shell, transform, then faces, loops, coedges,
-    // edges, vertices, points, curves, surfaces.
-    int next = mHasTransform ? 4 : 3;
-    int transformAt = mHasTransform ? 3 : -1;
+  // after the attributes and, but for the transform, a pattern reference;
+  // edges keep parameters; before release 2 shells have no wire), `binary`
+  // as the binary encoding has them (a vertex counts its uses, a coedge
+  // has a number after its loop, a transform's numbers are one text).
+  std::vector<Record> records(int version, bool binary = false) const {
+    bool modern = version >= 700, asmHeader = isAsm(version);
+    int base = asmHeader ? 1 : 0;
+    // Indices: the ASM header, body, lump, shell, transform, then faces,
+    // loops, coedges, edges, vertices, points, curves, surfaces.
+    int next = base + (mHasTransform ? 4 : 3);
+    int transformAt = mHasTransform ? base + 3 : -1;
     std::vector<int> faceAt, loopStart, coedgeStart;
     int loops = 0, coedges = 0;
     for (const auto& f : mFaces) {
@@ -385,28 +417,29 @@ class BodyBuilder {
       if (vertexEdge[size_t(mEdges[e].a)] < 0) vertexEdge[size_t(mEdges[e].a)] = int(e);
       if (vertexEdge[size_t(mEdges[e].b)] < 0) vertexEdge[size_t(mEdges[e].b)] = int(e);
     }
-    auto entity = [&](const std::string& name) {
+    auto entity = [&](const std::string& name, bool patterned = true) {
       Record r(name);
       r.pointer(-1);
-      if (modern) r.integer(-1).pointer(-1);
+      if (modern) r.integer(-1);
+      if (modern && patterned) r.pointer(-1);
       return r;
     };
     std::vector<Record> out;
-    out.push_back(entity("body").pointer(1).pointer(-1).pointer(transformAt));
-    out.push_back(entity("lump").pointer(-1).pointer(2).pointer(0));
-    out.push_back(
-        entity("shell").pointer(-1).pointer(-1).pointer(mFaces.empty() ? -1 : faceAt[0]).pointer(-1).pointer(1));
+    if (asmHeader) out.push_back(entity("asmheader", false).text("223.0.1.1930"));
+    out.push_back(entity("body").pointer(base + 1).pointer(-1).pointer(transformAt));
+    out.push_back(entity("lump").pointer(-1).pointer(base + 2).pointer(base));
+    Record shell = entity("shell").pointer(-1).pointer(-1).pointer(mFaces.empty() ? -1 : faceAt[0]);
+    if (version >= 200) shell.pointer(-1);
+    out.push_back(shell.pointer(base + 1));
     if (mHasTransform) {
-      Record t = entity("transform");
-      for (const Field& f : mTransform.fields) t.add(f);
-      out.push_back(t);
+      out.push_back(entity("transform", false).literal(mTransformText));
     }
     for (size_t f = 0; f < mFaces.size(); ++f) {
       const auto& face = mFaces[f];
       Record r = entity("face");
       r.pointer(f + 1 < mFaces.size() ? faceAt[f + 1] : -1)
           .pointer(face.loops.empty() ? -1 : loopBase + loopStart[f])
-          .pointer(2)
+          .pointer(base + 2)
           .pointer(-1)
           .pointer(surfaceBase + int(f))
           .flag(face.reversed, "forward", "reversed")
@@ -435,14 +468,15 @@ class BodyBuilder {
       if (ring.size() > 1)
         for (size_t k = 0; k < ring.size(); ++k)
           if (ring[k] == coedgeBase + c) partner = ring[(k + 1) % ring.size()];
-      out.push_back(entity("coedge")
-                        .pointer(coedgeBase + first + (at + 1) % count)
-                        .pointer(coedgeBase + first + (at + count - 1) % count)
-                        .pointer(partner)
-                        .pointer(edgeBase + edge)
-                        .flag(coedgeUse[size_t(c)].second, "forward", "reversed")
-                        .pointer(loopBase + li)
-                        .pointer(-1));
+      Record coedge = entity("coedge")
+                          .pointer(coedgeBase + first + (at + 1) % count)
+                          .pointer(coedgeBase + first + (at + count - 1) % count)
+                          .pointer(partner)
+                          .pointer(edgeBase + edge)
+                          .flag(coedgeUse[size_t(c)].second, "forward", "reversed")
+                          .pointer(loopBase + li);
+      if (binary) coedge.integer(0);
+      out.push_back(coedge.pointer(-1));
     }
     for (size_t e = 0; e < mEdges.size(); ++e) {
       const auto& ed = mEdges[e];
@@ -457,8 +491,11 @@ class BodyBuilder {
       if (modern) r.text("unknown");
       out.push_back(r);
     }
-    for (size_t v = 0; v < mPoints.size(); ++v)
-      out.push_back(entity("vertex").pointer(edgeBase + vertexEdge[v]).pointer(pointBase + int(v)));
+    for (size_t v = 0; v < mPoints.size(); ++v) {
+      Record vertex = entity("vertex").pointer(edgeBase + vertexEdge[v]);
+      if (binary) vertex.integer(1);
+      out.push_back(vertex.pointer(pointBase + int(v)));
+    }
     for (const Vec3& p : mPoints) out.push_back(entity("point").position(p));
     for (const auto& e : mEdges) {
       if (e.curve.name.empty()) continue;
@@ -478,7 +515,7 @@ class BodyBuilder {
   }
 
   std::string sat(int version = 700) const { return satText(records(version), version); }
-  std::vector<uint8_t> sab(int version = 700) const { return sabBytes(records(version), version); }
+  std::vector<uint8_t> sab(int version = 700) const { return sabBytes(records(version, true), version); }
 
  private:
   struct EdgeSpec {
@@ -495,7 +532,7 @@ class BodyBuilder {
   std::vector<Vec3> mPoints;
   std::vector<EdgeSpec> mEdges;
   std::vector<FaceSpec> mFaces;
-  Record mTransform;
+  std::string mTransformText;  // its numbers and words
   bool mHasTransform = false;
 };
 

@@ -61,6 +61,9 @@ struct Scene {
   const char* name;
   void (*make)();
   std::vector<Probe> probes;
+  // Its probes hold once a painter paints the list (text, which a painter
+  // measures in its font), not in the list's strokes and fills.
+  bool painted = false;
 };
 
 // The window and view every scene draws in.
@@ -180,6 +183,17 @@ inline void clippedImage() {
   sim::db::addRasterImage(onLayer("0", 2), p);
 }
 
+// A text 10 high on the baseline y = 40 from x = 10: three capitals W
+// underlined (%%u), then three overlined (%%o), some 40 wide each. The line
+// under stands 2 below the baseline, the line over 12 above it.
+inline void underlinedText() {
+  sim::db::TextParams t;
+  t.text = "%%uWWW%%u%%oWWW";
+  t.position = AcGePoint3d(10, 40, 0);
+  t.height = 10;
+  sim::db::addText(onLayer("0", 3), t);
+}
+
 // Nothing drawn; the cursor over client pixel (120, 60), the crosshair's
 // lines a quarter of the window long.
 constexpr Spot kCursor{120, 60};
@@ -238,6 +252,13 @@ inline const std::vector<Scene>& scenes() {
        {{spot(30, 30), true, -1, "the image inside its clip boundary"},
         {spot(70, 70), false, -1, "the image clipped away"},
         {spot(20, 50), true, 2, "the clip boundary as its frame"}}},
+      {"underlined and overlined text",
+       underlinedText,
+       {{spot(30, 38), true, 3, "the line under the first capitals"},
+        {spot(75, 38), false, -1, "no line under the last ones"},
+        {spot(75, 52), true, 3, "the line over the last capitals"},
+        {spot(25, 52), false, -1, "no line over the first ones"}},
+       true},
       {"crosshair",
        crosshair,
        {{{kCursor.column, kCursor.row}, true, 7, "the cursor's pixel"},

@@ -506,6 +506,9 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     if (!place.found && !place.reason) place.reason = "outside every view";
     TipView tip;
     bool shownTip = place.found && restOver(place.pixel, tip);
+    // A solid or region without its facts says why, drawn or not.
+    std::string reason = sim::db::factsMissingBecause(item.entity.id);
+    if (reason.empty() && place.reason) reason = place.reason;
     std::string hit;
     if (place.found) {
       double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
@@ -533,7 +536,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
       } else {
         out << "null";
       }
-      if (place.reason) out << ", \"reason\": " << jsonString(place.reason);
+      if (!reason.empty()) out << ", \"reason\": " << jsonString(reason);
       out << "}\n";
     } else {
       out << item.entity.type << " " << item.entity.handle;
@@ -546,8 +549,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
       if (shownTip)
         for (const std::string& l : tip.lines)
           out << "    " << sim::codec::toUtf8(sim::codec::kAnsiCodePage, l) << "\n";
-      else
-        out << "    (" << (place.reason ? place.reason : "no tip") << ")\n";
+      if (!shownTip || !reason.empty()) out << "    (" << (reason.empty() ? "no tip" : reason) << ")\n";
     }
     sim::editor::setView(center.x, center.y, height);
     ++index;

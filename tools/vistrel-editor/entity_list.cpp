@@ -15,6 +15,7 @@
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
 #include "sim/core/db/database.h"
+#include "sim/core/db/entities2.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
@@ -130,6 +131,23 @@ void text(Listing& out, const AcDbText& t) {
   out.field("obliquing angle", angleText(t.oblique()));
 }
 
+// The corners of an entity's box.
+void extents(Listing& out, const sim::db::EntityCore& e) {
+  sim::db::Extents box;
+  if (e.extents(box, nullptr) && box.valid()) {
+    out.field("Lower left corner,", point(box.lo));
+    out.field("Upper right corner,", point(box.hi));
+  }
+}
+
+// What a solid or region lists after its facts: its box, and why facts it
+// lacks are missing.
+void bodyFacts(Listing& out, const sim::db::EntityCore& e) {
+  extents(out, e);
+  std::string why = sim::db::factsMissingBecause(e.mId);
+  if (!why.empty()) out.line(why);
+}
+
 // The family's lines of an entity.
 void geometry(Listing& out, AcDbObject* host, const sim::db::EntityCore& e) {
   if (auto* l = dynamic_cast<AcDbLine*>(host)) {
@@ -209,12 +227,22 @@ void geometry(Listing& out, AcDbObject* host, const sim::db::EntityCore& e) {
     out.field("text position,", point(dim->textPosition()));
     std::string override = taken(dim->dimensionText());
     if (!override.empty()) out.field("text override", override);
+  } else if (auto* solid = dynamic_cast<AcDb3dSolid*>(host)) {
+    double volume = 0, area = 0, moments[3], products[3], principal[3], radii[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    if (solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, box) == Acad::eOk)
+      out.field("Volume:", distanceText(volume));
+    if (solid->getArea(area) == Acad::eOk) out.field("Surface area:", distanceText(area));
+    bodyFacts(out, e);
+  } else if (auto* region = dynamic_cast<AcDbRegion*>(host)) {
+    double area = 0, perimeter = 0;
+    if (region->getArea(area) == Acad::eOk) out.field("Area:", distanceText(area));
+    if (region->getPerimeter(perimeter) == Acad::eOk) out.field("Perimeter:", distanceText(perimeter));
+    bodyFacts(out, e);
   } else {
-    sim::db::Extents box;
-    if (e.extents(box, nullptr) && box.valid()) {
-      out.field("Lower left corner,", point(box.lo));
-      out.field("Upper right corner,", point(box.hi));
-    }
+    extents(out, e);
   }
 }
 

@@ -1,5 +1,6 @@
 // The display list in cairo: strokes, even-odd fills, text runs in the
-// face they name with capitals as high as asked, and clips.
+// face they name with capitals as high as asked (and their lines under or
+// over), and clips.
 #include "tools/vistrel-editor/snapshot_paint.h"
 
 #include <cmath>
@@ -65,6 +66,19 @@ void paint(cairo_t* cr, const TextRun& t) {
   source(cr, t.colour);
   cairo_move_to(cr, 0, 0);
   cairo_show_text(cr, utf8.c_str());
+  // The underlined and overlined stretches, where their characters go.
+  auto advance = [&](size_t from, size_t n) {
+    std::string part = sim::codec::toUtf8(sim::codec::kAnsiCodePage, t.text.substr(from, n));
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, part.c_str(), &e);
+    return e.x_advance;
+  };
+  for (const TextLine& l : t.lines) {
+    double x = advance(0, l.from), w = advance(l.from, l.to - l.from);
+    double y = -(l.over ? kOverlineAt : kUnderlineAt) * t.height, thick = kTextLineThickness * t.height;
+    cairo_rectangle(cr, x, y - thick / 2, w, thick);
+  }
+  cairo_fill(cr);
   cairo_restore(cr);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/core/db/acis/acis_body.h"
+#include "sim/core/db/body_facts.h"
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
 #include "sim/core/db/geometry.h"
@@ -15,10 +16,10 @@ namespace {
 
 AcGePoint3d point(const acis::Vec3& v) { return AcGePoint3d(v.x, v.y, v.z); }
 
-// What a body entity of either kind keeps: the body and its wireframe.
-class BodyHolder {
+// What a body entity of any kind keeps: the body and its wireframe.
+class BodyHolder : public BodyFacts {
  public:
-  virtual ~BodyHolder() = default;
+  std::string factsMissing() const override { return mBody->reason(); }
   std::shared_ptr<const acis::Body> mBody;
   GenericShape mShape;
 };
@@ -45,6 +46,7 @@ class BodyEntity : public DbEntity<Host>, public BodyHolder {
 
 class BodySolid : public BodyEntity<AcDb3dSolid> {
  public:
+  std::string factsMissing() const override { return acis::solidFactsMissing(*mBody); }
   Acad::ErrorStatus getMassProp(double& volume, AcGePoint3d& centroid, double momInertia[3], double prodInertia[3],
                                 double prinMoments[3], AcGeVector3d prinAxes[3], double radiiGyration[3],
                                 AcDbExtents& extents) const override {
@@ -75,6 +77,7 @@ class BodySolid : public BodyEntity<AcDb3dSolid> {
 
 class BodyRegion : public BodyEntity<AcDbRegion> {
  public:
+  std::string factsMissing() const override { return acis::regionFactsMissing(*mBody); }
   Acad::ErrorStatus getArea(double& area) const override {
     logCall("AcDbRegion::getArea");
     if (shouldFail("AcDbRegion::getArea") || !acis::regionArea(*mBody, area)) return Acad::eGeneralModelingFailure;
@@ -159,6 +162,11 @@ bool setBody(AcDbObjectId id, std::shared_ptr<const acis::Body> body) {
   holder->mBody = std::move(body);
   if (live) setErased(id, false);
   return true;
+}
+
+std::string factsMissingBecause(AcDbObjectId id) {
+  auto* b = dynamic_cast<BodyFacts*>(find(id));
+  return b ? b->factsMissing() : std::string();
 }
 
 const GenericShape* wireframeOf(AcDbObjectId id) {

@@ -48,8 +48,10 @@ HOSTAPI AcDbObjectId addBox(const EntityProps& props, const AcGePoint3d& center,
 HOSTAPI AcDbObjectId addSphere(const EntityProps& props, const AcGePoint3d& center, double radius);
 HOSTAPI AcDbObjectId addCylinder(const EntityProps& props, const AcGePoint3d& center, double radius, double height);
 // A solid whose body the substitute does not model (as a drawing file holds
-// it); it is picked inside its box, and its mass properties and area fail.
-HOSTAPI AcDbObjectId addUnmodelledSolid(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi);
+// it); it is picked inside its box, and its mass properties and area fail
+// for `reason` ("body not modelled" when it is empty).
+HOSTAPI AcDbObjectId addUnmodelledSolid(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi,
+                                        const std::string& reason = std::string());
 
 // A solid or a region with the solid modeller's body a drawing file holds
 // (see sim/core/db/acis): its queries measure the body and fail where a part of
@@ -66,6 +68,11 @@ HOSTAPI AcDbObjectId addBodyEntity(const EntityProps& props, const std::string& 
 HOSTAPI bool setBody(AcDbObjectId id, std::shared_ptr<const acis::Body> body);
 // The edges a body entity is drawn with; null for other entities.
 HOSTAPI const GenericShape* wireframeOf(AcDbObjectId id);
+// Why a solid's volume and surface area, or a region's area and perimeter,
+// cannot be given ("body not read: ...", "body not modelled: ...", "body
+// not measured: ..."), or why another entity's body could not be read;
+// empty when they can, and for entities without a body.
+HOSTAPI std::string factsMissingBecause(AcDbObjectId id);
 
 // A region bounded by one loop of lines and arcs: vertices in the object
 // coordinate system of the normal, each with the bulge of the edge that

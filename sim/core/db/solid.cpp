@@ -3,6 +3,7 @@
 // drawing that the substitute does not model.
 #include <cmath>
 
+#include "sim/core/db/body_facts.h"
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/shapes.h"
@@ -15,8 +16,10 @@ using geom::kPi;
 
 enum class Kind { Box, Sphere, Cylinder, Unmodelled };
 
-class Solid : public DbEntity<AcDb3dSolid> {
+class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
  public:
+  std::string factsMissing() const override { return mKind == Kind::Unmodelled ? mReason : std::string(); }
+
   Acad::ErrorStatus getMassProp(double& volume, AcGePoint3d& centroid, double momInertia[3], double prodInertia[3],
                                 double prinMoments[3], AcGeVector3d prinAxes[3], double radiiGyration[3],
                                 AcDbExtents& extents) const override {
@@ -116,6 +119,7 @@ class Solid : public DbEntity<AcDb3dSolid> {
   AcGePoint3d mCenter;
   AcGeVector3d mSize;  // extents along the axes
   double mRadius = 0;
+  std::string mReason;  // why an unmodelled body has no facts
 };
 
 AcDbObjectId add(const EntityProps& props, Kind kind, const AcGePoint3d& center, const AcGeVector3d& size,
@@ -146,10 +150,13 @@ AcDbObjectId addCylinder(const EntityProps& props, const AcGePoint3d& center, do
   return add(props, Kind::Cylinder, center, AcGeVector3d(2 * radius, 2 * radius, height), radius);
 }
 
-AcDbObjectId addUnmodelledSolid(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi) {
+AcDbObjectId addUnmodelledSolid(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi,
+                                const std::string& reason) {
   if (!(hi.x >= lo.x) || !(hi.y >= lo.y) || !(hi.z >= lo.z)) return AcDbObjectId();
   AcGePoint3d center((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
-  return add(props, Kind::Unmodelled, center, hi - lo, 0);
+  AcDbObjectId id = add(props, Kind::Unmodelled, center, hi - lo, 0);
+  if (auto* s = findAs<Solid>(id)) s->mReason = reason.empty() ? "body not modelled" : reason;
+  return id;
 }
 
 }  // namespace sim::db

@@ -4,14 +4,16 @@
 #include "sim/core/db/unmodelled_region.h"
 
 #include "host/acdb_entities2.h"
+#include "sim/core/db/body_facts.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/world.h"
 
 namespace sim::db {
 namespace {
 
-class UnmodelledRegion : public DbEntity<AcDbRegion> {
+class UnmodelledRegion : public DbEntity<AcDbRegion>, public BodyFacts {
  public:
+  std::string factsMissing() const override { return mReason; }
   Acad::ErrorStatus getArea(double&) const override {
     logCall("AcDbRegion::getArea");
     return Acad::eGeneralModelingFailure;
@@ -43,17 +45,19 @@ class UnmodelledRegion : public DbEntity<AcDbRegion> {
   }
   AcGePoint3d mLo, mHi;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;
+  std::string mReason;
 };
 
 }  // namespace
 
 AcDbObjectId addUnmodelledRegion(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi,
-                                 const AcGeVector3d& normal) {
+                                 const AcGeVector3d& normal, const std::string& reason) {
   if (!(hi.x >= lo.x) || !(hi.y >= lo.y) || !(hi.z >= lo.z) || normal.length() < 1e-12) return AcDbObjectId();
   auto* r = new UnmodelledRegion;
   r->mLo = lo;
   r->mHi = hi;
   r->mNormal = normal.normal();
+  r->mReason = reason.empty() ? "body not modelled" : reason;
   return addEntity(r, props);
 }
 

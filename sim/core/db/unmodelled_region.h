@@ -3,12 +3,17 @@
 // their area and perimeter queries fail.
 #pragma once
 
+#include <string>
+
 #include "sim/core/db/database.h"
 
 namespace sim::db {
 
-// Null id when the box is inverted or the normal is zero.
+// Null id when the box is inverted or the normal is zero. `reason` says
+// why its area and perimeter are not known ("body not modelled" when it
+// is empty).
 HOSTAPI AcDbObjectId addUnmodelledRegion(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi,
-                                         const AcGeVector3d& normal = AcGeVector3d::kZAxis);
+                                         const AcGeVector3d& normal = AcGeVector3d::kZAxis,
+                                         const std::string& reason = std::string());
 
 }  // namespace sim::db

@@ -444,14 +444,16 @@ class Builder {
   // it, each as long as the text is high.
   void textRun(const std::string& shown, const AcGePoint3d& at, const AcGeVector3d& dir, const AcGeVector3d& up,
                double widthFactor, double oblique, TextAlign align, double spanWorld, const std::string& face) {
+    std::vector<TextLine> lines;
+    std::string drawn = drawnText(shown, &lines);
     double heightPx = up.length() / mView.worldPerPixel;
     double dirLength = dir.length();
     if (!(dirLength > 0) || !std::isfinite(heightPx)) return;
     Pixel p = pixel(at);
     double angle = std::atan2(dir.y, dir.x);  // the screen's y runs down, the angle stays counter-clockwise
-    if (heightPx < kSmallestText || shown.empty()) {
+    if (heightPx < kSmallestText || drawn.empty()) {
       // Too small to read: a stroke where it stands.
-      double w = std::max(1.0, heightPx * 0.6 * double(std::max<size_t>(shown.size(), 1)));
+      double w = std::max(1.0, heightPx * 0.6 * double(std::max<size_t>(drawn.size(), 1)));
       if (align == TextAlign::kAligned || align == TextAlign::kFit) w = std::max(1.0, spanWorld / mView.worldPerPixel);
       double shift = align == TextAlign::kCenter ? -w / 2 : align == TextAlign::kRight ? -w : 0;
       Pixel a{p.x + shift * std::cos(angle), p.y - shift * std::sin(angle)};
@@ -461,7 +463,8 @@ class Builder {
     }
     if (!room(1)) return;
     TextRun run;
-    run.text = shown;
+    run.text = drawn;
+    run.lines = std::move(lines);
     run.at = p;
     run.align = align;
     run.span = spanWorld / mView.worldPerPixel;
@@ -566,6 +569,53 @@ class Builder {
 };
 
 }  // namespace
+
+std::string drawnText(const std::string& typed, std::vector<TextLine>* lines) {
+  std::string out;
+  out.reserve(typed.size());
+  bool on[2] = {false, false};  // under, over
+  size_t from[2] = {0, 0};
+  auto toggle = [&](int which) {
+    if (on[which] && lines && out.size() > from[which]) lines->push_back(TextLine{from[which], out.size(), which == 1});
+    on[which] = !on[which];
+    from[which] = out.size();
+  };
+  for (size_t i = 0; i < typed.size();) {
+    if (typed.compare(i, 2, "%%") != 0 || i + 2 >= typed.size()) {
+      out += typed[i++];
+      continue;
+    }
+    char c = typed[i + 2];
+    switch (std::tolower(static_cast<unsigned char>(c))) {
+      case 'd': out += '\xB0'; break;  // the degree sign
+      case 'p': out += '\xB1'; break;  // plus-minus
+      case 'c': out += '\xD8'; break;  // the diameter sign, as code page 1252 has it
+      case '%': out += '%'; break;
+      case 'u': toggle(0); break;
+      case 'o': toggle(1); break;
+      default:
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+          int code = 0;
+          size_t n = 0;
+          while (n < 3 && i + 2 + n < typed.size() && std::isdigit(static_cast<unsigned char>(typed[i + 2 + n])))
+            code = code * 10 + (typed[i + 2 + n++] - '0');
+          out += code >= 32 && code <= 255 ? char(code) : '?';
+          i += 2 + n;
+          continue;
+        }
+        out += "%%";  // not a code: as typed
+        i += 2;
+        continue;
+    }
+    i += 3;
+  }
+  for (int which = 0; which < 2; ++which)
+    if (on[which]) toggle(which);
+  if (lines)
+    std::sort(lines->begin(), lines->end(),
+              [](const TextLine& a, const TextLine& b) { return a.from != b.from ? a.from < b.from : b.over; });
+  return out;
+}
 
 TextPlacement placeText(const TextRun& t, double advance) {
   TextPlacement p;

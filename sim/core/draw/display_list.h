@@ -68,9 +68,32 @@ enum class TextAlign {
   kFit,      // starts at `at`, `span` long, only its width scaled
 };
 
+// A stretch of a run's characters, [from, to), that the editor draws with
+// a line under it (%%u) or over it (%%o).
+struct TextLine {
+  size_t from = 0;
+  size_t to = 0;
+  bool over = false;
+};
+
+// Where those lines stand across the baseline, in heights of the run's
+// capitals up from it, and how thick they are.
+constexpr double kUnderlineAt = -0.2;
+constexpr double kOverlineAt = 1.2;
+constexpr double kTextLineThickness = 0.08;
+
+// The text as the editor draws it from the text as it is typed: %%d the
+// degree sign, %%p plus-minus, %%c the diameter sign, %%% a percent sign,
+// %%nnn the character of code nnn (of the code page; '?' for a control
+// code or one past 255); %%u and %%o switch the line under and over the
+// text on and off (the stretches in `lines`, when given). Any other "%%"
+// stays as it is typed.
+HOSTAPI std::string drawnText(const std::string& typed, std::vector<TextLine>* lines = nullptr);
+
 // One line of text on a baseline through `at`.
 struct TextRun {
-  std::string text;  // code page 1252, as the drawing holds it
+  std::string text;             // code page 1252, as the editor draws it (control codes resolved)
+  std::vector<TextLine> lines;  // underlined and overlined stretches of `text`
   Pixel at;
   TextAlign align = TextAlign::kLeft;
   double span = 0;         // aligned and fit: the baseline's length in pixels

@@ -72,7 +72,9 @@ Fault makeBodyEntity(const Record& r, const sim::db::EntityProps& props, AcDbObj
   later = text.empty();
   // Without text (R2013 and later) the body comes from the ACDSDATA
   // section; until then the entity has none.
-  auto body = std::make_shared<sim::db::acis::Body>(later ? sim::db::acis::Body() : sim::db::acis::readDxfSat(text));
+  sim::db::acis::Body none;
+  none.notRead = "no data for it in the ACDSDATA section";
+  auto body = std::make_shared<sim::db::acis::Body>(later ? none : sim::db::acis::readDxfSat(text));
   const std::string t(r.type);
   AcGePoint3d lo, hi;
   if (!later && !body->decoded && (t == "3DSOLID" || t == "REGION") && pointsBox(r, lo, hi)) {
@@ -80,7 +82,8 @@ Fault makeBodyEntity(const Record& r, const sim::db::EntityProps& props, AcDbObj
     // box of its points, and its queries fail.
     AcGeVector3d n = r.vector(210, AcGeVector3d::kZAxis);
     if (n.length() < 1e-12) n = AcGeVector3d::kZAxis;
-    id = t == "REGION" ? sim::db::addUnmodelledRegion(props, lo, hi, n) : sim::db::addUnmodelledSolid(props, lo, hi);
+    id = t == "REGION" ? sim::db::addUnmodelledRegion(props, lo, hi, n, body->reason())
+                       : sim::db::addUnmodelledSolid(props, lo, hi, body->reason());
   } else if (t == "3DSOLID") {
     id = sim::db::addBodySolid(props, body);  // without a body, neither drawn nor measured
   } else if (t == "REGION") {
@@ -120,9 +123,13 @@ size_t attachBinaryBodies(const Section* acdsdata, const std::vector<std::pair<u
       }
     }
     auto it = byHandle.find(handle);
-    if (!good || it == byHandle.end() || data.empty()) continue;
+    if (it == byHandle.end()) continue;
     if (size >= 0 && size_t(size) < data.size()) data.resize(size_t(size));
-    auto body = std::make_shared<sim::db::acis::Body>(sim::db::acis::readSab(data.data(), data.size()));
+    auto body = std::make_shared<sim::db::acis::Body>();
+    if (good && !data.empty())
+      *body = sim::db::acis::readSab(data.data(), data.size());
+    else
+      body->notRead = "its ACDSDATA record holds no readable binary data";
     if (sim::db::setBody(it->second, body)) ++attached;
     byHandle.erase(it);  // one body for each
   }

@@ -99,7 +99,7 @@ Fault lwpolyline(const Record& r, const EntityProps& props, const AcGeVector3d& 
     }
   }
   if (const Group* count = r.find(90); count && count->integer() != long(params.vertices.size()))
-    return bad(count->line, "LWPOLYLINE says " + std::string(count->value) + " vertices but has " +
+    return bad(count->line, "LWPOLYLINE says " + std::to_string(count->integer()) + " vertices but has " +
                                 std::to_string(params.vertices.size()));
   if (params.vertices.empty()) return bad(r.line, "LWPOLYLINE without vertices");
   params.closed = r.integer(70, 0) & 1;

@@ -49,7 +49,9 @@ void EntityList::noteHandle(AcDbObjectId id, const std::string& handle) {
 }
 
 std::string ReadResult::describeFault(const std::string& path) const {
-  return line > 0 ? path + ":" + std::to_string(line) + ": " + message : path + ": " + message;
+  if (line <= 0) return path + ": " + message;
+  return binary ? path + ": byte " + std::to_string(line) + ": " + message
+                : path + ":" + std::to_string(line) + ": " + message;
 }
 
 namespace {
@@ -76,8 +78,13 @@ ReadResult refused(int line, const std::string& message) {
 ReadResult readText(DxfFile& file) {
   ReadResult result;
   DrawingBuilder builder(file, result);
-  if (Fault f = readRecords(file, &builder); f.any()) return refused(f.line, f.message);
+  if (Fault f = readRecords(file, &builder); f.any()) {
+    ReadResult r = refused(f.line, f.message);
+    r.binary = file.binary;
+    return r;
+  }
   result.ok = builder.finish();
+  result.binary = file.binary;
   return result;
 }
 

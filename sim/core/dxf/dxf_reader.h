@@ -1,7 +1,8 @@
-// Reading an ASCII DXF drawing (R12 to R2018) into the substitute drawing
-// database: header variables, tables, block definitions, extended data,
-// model space and the paper-space layouts. The file is checked first and a
-// faulty one is refused with the line of the fault.
+// Reading a DXF drawing (R12 to R2018, ASCII or binary) into the substitute
+// drawing database: header variables, tables, block definitions, extended
+// data, model space and the paper-space layouts. The file is checked as it
+// is read and a faulty one is refused with the line of the fault (the byte
+// offset in a binary file).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,7 @@ class HOSTAPI EntityList {
 
 struct ReadResult {
   bool ok = false;
+  bool binary = false;              // a binary DXF file: `line` is a byte offset
   int line = 0;                     // the line of the fault (0: the file as a whole)
   std::string message;              // what is wrong there
   std::string version;              // $ACADVER, or "" when the file has no header
@@ -88,7 +90,8 @@ struct ReadResult {
   // The file's handle of every entity read (nested ones included); the
   // drawing's handle of any other.
   std::string handleOf(AcDbObjectId id) const { return model.handleOf(id); }
-  // "FILE:LINE: message" (without the line when it is 0).
+  // "FILE:LINE: message" (without the line when it is 0; "FILE: byte N:
+  // message" in a binary file).
   std::string describeFault(const std::string& path) const;
 };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <new>
@@ -18,8 +19,10 @@
 
 namespace sim::dxf {
 
-// One group: its code, the line of its value, the value as the file has it
-// (without its line end) and, for a group of a number code, its number.
+// One group: its code, the line of its value (in a binary file, the byte
+// offset of the group), the value as the file has it (without its line
+// end; a binary file's chunk as hexadecimal text) and, for a group of a
+// number code, its number.
 struct Group {
   int code = 0;
   int line = 0;
@@ -156,6 +159,10 @@ struct HeaderValue {
 struct DxfFile {
   FileText storage;       // the text when the file holds it itself
   std::string_view text;  // what was read
+  bool binary = false;    // binary DXF: groups stand at byte offsets, not lines
+  // The binary chunks of a binary file as hexadecimal text, as a text file
+  // holds them; their groups' values point here.
+  std::deque<std::string> chunks;
   std::map<std::string, HeaderValue> header;
   std::vector<Section> sections;
   TextEncoding encoding;
@@ -184,7 +191,7 @@ class RecordSink {
   virtual void entitiesEnded(Section& section) = 0;
 };
 
-// The pass over `file.text`: the structural check, then the checks of
+// The pass over `file.text` (ASCII or binary DXF): the structural check, then the checks of
 // values the drawing would be built wrongly from (lines too long for a
 // value, counts that do not fit their record, vertex data before a vertex),
 // collecting records and header variables on the way; the ENTITIES records

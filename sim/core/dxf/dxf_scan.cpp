@@ -156,6 +156,25 @@ class Collector {
       mFault = Fault{lineNo, "line too long (" + std::to_string(length) + " characters, at most " +
                                  std::to_string(kMaxLine) + ")"};
   }
+  // A text of a binary file: as long as a line may be.
+  void text(int at, size_t length) {
+    if (length > kMaxLine && !mFault.any())
+      mFault =
+          Fault{at, "text too long (" + std::to_string(length) + " bytes, at most " + std::to_string(kMaxLine) + ")"};
+  }
+  // A binary chunk of a binary file, as the hexadecimal text a text file
+  // holds it in; it stays as long as the file.
+  View chunk(const char* bytes, size_t n) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string& hex = mFile.chunks.emplace_back(2 * n, '0');
+    char* out = hex.data();
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char c = static_cast<unsigned char>(bytes[i]);
+      *out++ = kHex[c >> 4];
+      *out++ = kHex[c & 15];
+    }
+    return View{hex.data(), hex.data() + hex.size()};
+  }
 
   // A group 0: the end of the record before it.
   void start(View type, int lineNo, int depth) {
@@ -383,10 +402,203 @@ class Collector {
   Fault mFault;
 };
 
+// The structure groups keep to in either encoding: every record inside a
+// section, sections closed, EOF last; on the way, the version and the
+// collector's records.
+class Structure {
+ public:
+  Structure(ScanResult& r, Collector* collector) : mResult(r), mCollector(collector) {}
+
+  bool sawEof() const { return mSawEof; }
+  bool sawSection() const { return mSawSection; }
+
+  // One group; false, with the fault in the result, when it breaks the
+  // structure.
+  bool group(int code, int at, View raw, View v, double number) {
+    ++mResult.pairs;
+    if (mWantVersion && code == 1) {
+      mResult.version = v.str();
+      mWantVersion = false;
+    }
+    if (code == 9) mWantVersion = v.is("$ACADVER");
+    if (code != 0) {
+      if (mCollector) mCollector->group(code, at, raw, v, number);
+      return true;
+    }
+    if (v.is("SECTION")) {
+      if (mDepth > 0) return fault(at, "SECTION inside a section (ENDSEC missing)");
+      mDepth = 1;
+      mSawSection = true;
+    } else if (v.is("ENDSEC")) {
+      if (mDepth == 0) return fault(at, "ENDSEC without SECTION");
+      mDepth = 0;
+    } else if (v.is("EOF")) {
+      if (mDepth > 0) return fault(at, "EOF inside a section (ENDSEC missing)");
+      mSawEof = true;
+    } else if (mDepth == 0) {
+      return fault(at, "'" + v.str(40) + "' outside any section");
+    }
+    if (mCollector) mCollector->start(v, at, mDepth);
+    return true;
+  }
+
+  // The end of the file, at `at`: the result.
+  ScanResult end(int at) {
+    if (!mSawSection) return fail(at, "not a DXF file (no SECTION)");
+    if (!mSawEof) return fail(at, mDepth > 0 ? "truncated: the file ends inside a section" : "truncated: EOF missing");
+    mResult.ok = true;
+    return mResult;
+  }
+
+  bool fault(int at, const std::string& message) {
+    mResult = fail(at, message);
+    return false;
+  }
+
+ private:
+  ScanResult& mResult;
+  Collector* mCollector;
+  int mDepth = 0;  // inside a SECTION
+  bool mSawEof = false, mSawSection = false, mWantVersion = false;
+};
+
+// The sentinel a binary DXF file starts with.
+constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // and a NUL: 22 bytes in all
+constexpr size_t kSentinelSize = 22;
+
+// How a binary file writes the value of a group code: a text ending in a
+// NUL, a double, an integer of 2, 4 or 8 bytes or of one byte (a flag), a
+// chunk of bytes after its count; none for codes of no known type.
+enum class BinaryValue { kText, kReal, kInt16, kInt32, kInt64, kByte, kChunk, kNone };
+
+constexpr BinaryValue binaryValueOf(int code) {
+  if ((code >= 310 && code <= 319) || code == 1004) return BinaryValue::kChunk;
+  if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102) || code == 105 || (code >= 300 && code <= 309) ||
+      (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 410 && code <= 419) ||
+      (code >= 430 && code <= 439) || (code >= 470 && code <= 481) || code == 999 || (code >= 1000 && code <= 1009))
+    return BinaryValue::kText;
+  switch (kindOfCode(code)) {
+    case ValueKind::Real: return BinaryValue::kReal;
+    case ValueKind::Int16: return BinaryValue::kInt16;
+    case ValueKind::Int32: return BinaryValue::kInt32;
+    case ValueKind::Int64: return BinaryValue::kInt64;
+    case ValueKind::Bool: return BinaryValue::kByte;
+    default: return BinaryValue::kNone;
+  }
+}
+
+struct BinaryTable {
+  BinaryValue values[kLargestCode + 1];
+  constexpr BinaryTable() : values() {
+    for (int c = 0; c <= kLargestCode; ++c) values[c] = binaryValueOf(c);
+  }
+};
+constexpr BinaryTable kBinary;
+
+// A little-endian number of n bytes.
+uint64_t littleEndian(const char* p, size_t n) {
+  uint64_t v = 0;
+  for (size_t i = n; i-- > 0;) v = v << 8 | static_cast<unsigned char>(p[i]);
+  return v;
+}
+
+// The pass over a binary file: the same groups as text gives, each at the
+// byte offset of its code where a text file gives its line. Codes are two
+// bytes from R2000 on; before, one byte, 255 standing before a code of two.
+ScanResult binaryPass(std::string_view text, Collector* collector) {
+  if (text.size() < kSentinelSize || std::memcmp(text.data(), kBinarySentinel, kSentinelSize) != 0)
+    return fail(0, "a bad binary DXF sentinel (not 'AutoCAD Binary DXF', CR LF, Ctrl-Z, NUL)");
+  if (text.size() > kMaxFile) return fail(0, "the file is too large to be a drawing");
+  ScanResult r;
+  Structure structure(r, collector);
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin + kSentinelSize;
+  // The second byte tells the width of the codes: the high byte of a code
+  // of two (every code is below 1280), or the first character of the first
+  // group's text after a code of one. A first byte of 255 leads a code of
+  // two after one of one (no code of two bytes ends in 255).
+  bool wide = end - p >= 2 && static_cast<unsigned char>(p[0]) != 255 && static_cast<unsigned char>(p[1]) < 5;
+  while (p < end) {
+    int at = int(p - begin);
+    if (structure.sawEof()) {
+      // Writers may pad the file after EOF with NUL bytes.
+      if (std::find_if(p, end, [](char c) { return c != 0; }) == end) break;
+      return fail(at, "data after EOF");
+    }
+    int code = 0;
+    size_t width = wide ? 2 : static_cast<unsigned char>(*p) == 255 ? 3 : 1;
+    if (size_t(end - p) < width) return fail(at, "truncated: a group code is cut short");
+    code = wide ? int(littleEndian(p, 2)) : width == 3 ? int(littleEndian(p + 1, 2)) : static_cast<unsigned char>(*p);
+    p += width;
+    BinaryValue kind = code <= kLargestCode ? kBinary.values[code] : BinaryValue::kNone;
+    if (kind == BinaryValue::kNone) return fail(at, "group code " + std::to_string(code) + " of no known value type");
+    auto cut = [&] { return fail(at, "truncated: group code " + std::to_string(code) + " has no value"); };
+    View value{p, p};
+    double number = 0;
+    size_t left = size_t(end - p);
+    switch (kind) {
+      case BinaryValue::kText: {
+        const char* nul = static_cast<const char*>(std::memchr(p, 0, left));
+        if (!nul) return cut();
+        value = View{p, nul};
+        if (collector) collector->text(at, value.size());
+        p = nul + 1;
+        break;
+      }
+      case BinaryValue::kReal: {
+        if (left < 8) return cut();
+        uint64_t bits = littleEndian(p, 8);
+        std::memcpy(&number, &bits, 8);
+        if (!std::isfinite(number))
+          return fail(at, "bad value for group code " + std::to_string(code) + " (not a finite number)");
+        p += 8;
+        break;
+      }
+      case BinaryValue::kInt16:
+        if (left < 2) return cut();
+        number = double(int16_t(uint16_t(littleEndian(p, 2))));
+        p += 2;
+        break;
+      case BinaryValue::kInt32:
+        if (left < 4) return cut();
+        number = double(int32_t(uint32_t(littleEndian(p, 4))));
+        p += 4;
+        break;
+      case BinaryValue::kInt64:
+        if (left < 8) return cut();
+        number = double(int64_t(littleEndian(p, 8)));
+        p += 8;
+        break;
+      case BinaryValue::kByte:
+        if (left < 1) return cut();
+        number = static_cast<unsigned char>(*p);
+        p += 1;
+        break;
+      case BinaryValue::kChunk: {
+        size_t n = left < 1 ? 0 : static_cast<unsigned char>(*p);
+        if (left < 1 || left - 1 < n) return cut();
+        if (collector) value = collector->chunk(p + 1, n);
+        p += 1 + n;
+        break;
+      }
+      case BinaryValue::kNone: break;
+    }
+    if (!structure.group(code, at, value, value, number)) return r;
+  }
+  return structure.end(int(p - begin));
+}
+
+// Whether a file is binary DXF: its first bytes are the sentinel's words.
+bool isBinary(std::string_view text) { return text.compare(0, 18, "AutoCAD Binary DXF") == 0; }
+
 // The pass itself; `collector` is null for the check alone.
 ScanResult pass(std::string_view text, Collector* collector) {
-  if (text.compare(0, 21, "AutoCAD Binary DXF\r\n\x1a") == 0)
-    return fail(1, "binary DXF is not supported; save the drawing as ASCII DXF");
+  if (isBinary(text)) {
+    ScanResult r = binaryPass(text, collector);
+    r.binary = true;
+    return r;
+  }
   if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
     const char* at = static_cast<const char*>(nul);
     int line = 1 + int(std::count(text.data(), at, '\n'));
@@ -409,10 +621,10 @@ ScanResult pass(std::string_view text, Collector* collector) {
   View codeLine{p, p}, valueLine{p, p};
   int lineNo = 0;
   ScanResult r;
-  int depth = 0;  // inside a SECTION
-  bool sawEof = false, sawSection = false, wantVersion = false;
+  Structure structure(r, collector);
   while (nextLine(codeLine)) {
     ++lineNo;
+    bool sawEof = structure.sawEof();
     if (collector && !sawEof) collector->line(lineNo, codeLine.size());
     // Nearly every code is one to four digits after spaces.
     int code = 0;
@@ -429,11 +641,11 @@ ScanResult pass(std::string_view text, Collector* collector) {
       return fail(lineNo, "data after EOF");
     }
     if (!plain && !parseCode(codeText, code))
-      return fail(lineNo, sawSection ? "expected a group code, found '" + codeText.str(40) + "'"
-                                     : "not a DXF file (expected a group code, found '" + codeText.str(40) + "')");
+      return fail(lineNo, structure.sawSection()
+                              ? "expected a group code, found '" + codeText.str(40) + "'"
+                              : "not a DXF file (expected a group code, found '" + codeText.str(40) + "')");
     if (!nextLine(valueLine)) return fail(lineNo, "truncated: group code " + std::to_string(code) + " has no value");
     ++lineNo;
-    ++r.pairs;
     if (collector) collector->line(lineNo, valueLine.size());
     View raw = valueLine;
     while (!raw.empty() && raw.e[-1] == '\r') --raw.e;
@@ -470,34 +682,9 @@ ScanResult pass(std::string_view text, Collector* collector) {
       }
       default: break;
     }
-    if (wantVersion && code == 1) {
-      r.version = v.str();
-      wantVersion = false;
-    }
-    if (code == 9) wantVersion = v.is("$ACADVER");
-    if (code == 0) {
-      if (v.is("SECTION")) {
-        if (depth > 0) return fail(lineNo, "SECTION inside a section (ENDSEC missing)");
-        depth = 1;
-        sawSection = true;
-      } else if (v.is("ENDSEC")) {
-        if (depth == 0) return fail(lineNo, "ENDSEC without SECTION");
-        depth = 0;
-      } else if (v.is("EOF")) {
-        if (depth > 0) return fail(lineNo, "EOF inside a section (ENDSEC missing)");
-        sawEof = true;
-      } else if (depth == 0) {
-        return fail(lineNo, "'" + v.str(40) + "' outside any section");
-      }
-      if (collector) collector->start(v, lineNo, depth);
-    } else if (collector) {
-      collector->group(code, lineNo, raw, v, number);
-    }
+    if (!structure.group(code, lineNo, raw, v, number)) return r;
   }
-  if (!sawSection) return fail(lineNo, "not a DXF file (no SECTION)");
-  if (!sawEof) return fail(lineNo, depth > 0 ? "truncated: the file ends inside a section" : "truncated: EOF missing");
-  r.ok = true;
-  return r;
+  return structure.end(lineNo);
 }
 
 }  // namespace
@@ -556,6 +743,7 @@ ScanResult scanDxfFile(const std::string& path, std::string* contents) {
 }
 Fault readRecords(DxfFile& file, RecordSink* sink) {
   Collector collector(file, sink);
+  file.binary = isBinary(file.text);
   ScanResult scan = pass(file.text, &collector);
   Fault values = collector.finish();
   if (!scan.ok) return Fault{scan.line, scan.message};

@@ -1,7 +1,9 @@
-// Structural check of an ASCII DXF file: every group code is a number,
-// every value is there and fits its code's type, the sections are closed
-// and the file ends with EOF. Errors name the line. The reader runs the same
-// pass while it collects the file's records (sim/core/dxf/dxf_records.h).
+// Structural check of a DXF file, ASCII or binary: every group code is a
+// number (of a known value type, in a binary file), every value is there
+// and fits its code's type, the sections are closed and the file ends with
+// EOF. Errors name the line, or in a binary file the byte offset of the
+// group. The reader runs the same pass while it collects the file's
+// records (sim/core/dxf/dxf_records.h).
 #pragma once
 
 #include <memory>
@@ -14,7 +16,8 @@ namespace sim::dxf {
 
 struct ScanResult {
   bool ok = false;
-  int line = 0;         // 1-based line of the fault
+  bool binary = false;  // a binary DXF file: `line` is a byte offset
+  int line = 0;         // 1-based line of the fault (binary: the byte offset of its group)
   std::string message;  // what is wrong there
   std::string version;  // $ACADVER when present
   long pairs = 0;

@@ -104,14 +104,17 @@ struct Face {
   bool reversed = false;
   bool doubleSided = false;  // a sheet's face, as regions have
   std::vector<Loop> loops;
+  int record = -1;  // the face's record in the save file, for reasons
 };
 
 struct Body {
   // Whether the records held a body whose topology could be followed.
   bool decoded = false;
-  // Why a part of the body is not modelled (a spline surface, a procedural
-  // curve, a bad record); empty when everything is. What depends on such a
-  // part cannot be measured.
+  // Why the save file or a record of it could not be read or followed
+  // ("a bad coedge record (record 12)"); empty when it could.
+  std::string notRead;
+  // The geometry the reader does not model ("spline-surface"); empty when
+  // it models all. What depends on such a part cannot be measured.
   std::string notModelled;
   std::vector<Vec3> points;
   std::vector<Curve> curves;
@@ -120,20 +123,25 @@ struct Body {
   std::vector<Face> faces;
   std::vector<int> wireEdges;  // edges of wires, outside any face
 
-  bool modelled() const { return decoded && notModelled.empty(); }
+  bool modelled() const { return decoded && notRead.empty() && notModelled.empty(); }
+  // "body not read: ...", "body not modelled: ...", or empty for a body
+  // that is read and modelled whole.
+  std::string reason() const;
 };
 
 // ---- decoding ---------------------------------------------------------------
 
-// The body of save-file text: the header's three lines, then records each
-// ending in '#', up to the end marker.
+// The body of save-file text: the header (one line before release 2, then
+// the product and the units each on a line of their own), then records
+// each ending in '#', up to the end marker.
 HOSTAPI Body readSat(std::string_view text);
-// The body of a binary save file ("ACIS BinaryFile" or "ASM BinaryFile4").
+// The body of a binary save file ("ACIS BinaryFile", or "ASM BinaryFile4"
+// as the modeller's ASM variant writes it).
 HOSTAPI Body readSab(const uint8_t* bytes, size_t size);
 // The body of the text a DXF entity holds in its groups 1 (each starting a
-// line) and 3 (continuing one), as the file has them: DXF R2000 to R2010
-// store it with each character c but the space written as 159 - c, and
-// every drawing file writes a caret as "^ ".
+// line) and 3 (continuing one), as the file has them: DXF R13 to R2010
+// may store it with each character c but the space written as 159 - c,
+// and every drawing file writes a caret as "^ ".
 HOSTAPI Body readDxfSat(std::string_view groupText);
 // The text of readDxfSat's input as the modeller wrote it.
 HOSTAPI std::string plainDxfSat(std::string_view groupText);
@@ -151,14 +159,20 @@ struct MassProperties {
   double radiiOfGyration[3] = {0, 0, 0};
 };
 
-// Each answers false when the body cannot be measured: a part not modelled,
-// or (for mass properties) a body that does not enclose a volume.
-HOSTAPI bool massProperties(const Body& body, MassProperties& out);
+// Each answers false when the body cannot be measured: a part not read or
+// not modelled, or (for mass properties) a body that does not enclose a
+// volume; `why`, when given, then gets the reason ("body not read: ...",
+// "body not modelled: ...", "body not measured: ...").
+HOSTAPI bool massProperties(const Body& body, MassProperties& out, std::string* why = nullptr);
 // The total area of the faces of a solid.
-HOSTAPI bool surfaceArea(const Body& body, double& area);
+HOSTAPI bool surfaceArea(const Body& body, double& area, std::string* why = nullptr);
 // A region: the area of its planar faces, and the length of their boundary.
-HOSTAPI bool regionArea(const Body& body, double& area);
-HOSTAPI bool regionPerimeter(const Body& body, double& perimeter);
+HOSTAPI bool regionArea(const Body& body, double& area, std::string* why = nullptr);
+HOSTAPI bool regionPerimeter(const Body& body, double& perimeter, std::string* why = nullptr);
+// Why a solid's volume and surface area, or a region's area and
+// perimeter, cannot be given; empty when they can.
+HOSTAPI std::string solidFactsMissing(const Body& body);
+HOSTAPI std::string regionFactsMissing(const Body& body);
 // The normal of a region's first planar face; false when it has none.
 HOSTAPI bool regionNormal(const Body& body, Vec3& normal);
 

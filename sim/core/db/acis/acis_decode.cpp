@@ -1,11 +1,13 @@
 // The body from the save file's records: from each body record down its
 // lumps, shells, faces, loops and coedges to the edges, vertices and
-// points, with the surfaces and curves they lie on. A record that is not
-// what its reference promises, or geometry of a kind not modelled, marks
-// the body as not modelled (naming why) and keeps what was read.
+// points, with the surfaces and curves they lie on, in the layout of the
+// file's release. A record that is not what its reference promises marks
+// the body as not read, geometry of a kind not modelled as not modelled
+// (each naming why), and keeps what was read.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -21,27 +23,87 @@ bool isKind(const std::string& name, const char* base) {
   return name.size() == n || name[name.size() - n - 1] == '-';
 }
 
-// A rigid placement with a uniform scale, as a body's transform gives it:
-// x' = scale (x M) + translation, x a row vector.
-struct Placement {
-  double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  Vec3 translation;
-  double scale = 1;
-  Vec3 direction(const Vec3& v) const {
-    return {v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0], v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
-            v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
+// The first `count` numbers of a text, separated by spaces; false when it
+// has fewer.
+bool leadingNumbers(const std::string& text, double* out, int count) {
+  const char* at = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    char* end = nullptr;
+    out[i] = std::strtod(at, &end);
+    if (end == at || !std::isfinite(out[i])) return false;
+    at = end;
   }
-  Vec3 vector(const Vec3& v) const { return direction(v) * scale; }
+  return true;
+}
+
+// A body's transform as its record gives it: x' = scale (x A) + t, x a
+// row vector, A the three rows; `linear` is scale A. Rotations, uniform
+// scales and reflections (a similarity) keep every kind of surface and
+// curve; a shear or an uneven scale keeps planes and lines only.
+struct Placement {
+  double linear[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  double inverse[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // of linear
+  Vec3 translation;
+  double factor = 1;        // the similarity's scale
+  bool similar = true;      // a similarity
+  bool reflecting = false;  // the determinant is negative
+
+  Vec3 vector(const Vec3& v) const {
+    return {v.x * linear[0][0] + v.y * linear[1][0] + v.z * linear[2][0],
+            v.x * linear[0][1] + v.y * linear[1][1] + v.z * linear[2][1],
+            v.x * linear[0][2] + v.y * linear[1][2] + v.z * linear[2][2]};
+  }
   Vec3 point(const Vec3& p) const { return vector(p) + translation; }
+  // A direction's image, as a unit vector.
+  Vec3 direction(const Vec3& v) const { return vector(v).unit(); }
+  // The normal of a plane's image: n times the inverse's transpose, so
+  // that it keeps to the side of the plane it stood on.
+  Vec3 normal(const Vec3& n) const {
+    return Vec3(n.x * inverse[0][0] + n.y * inverse[0][1] + n.z * inverse[0][2],
+                n.x * inverse[1][0] + n.y * inverse[1][1] + n.z * inverse[1][2],
+                n.x * inverse[2][0] + n.y * inverse[2][1] + n.z * inverse[2][2])
+        .unit();
+  }
+
+  // From the rows, translation and scale; false for a transform that
+  // flattens space or holds no number.
+  bool set(const Vec3 rows[3], const Vec3& t, double scale) {
+    translation = t;
+    for (int i = 0; i < 3; ++i) {
+      const double r[3] = {rows[i].x, rows[i].y, rows[i].z};
+      for (int j = 0; j < 3; ++j) linear[i][j] = scale * r[j];
+    }
+    const double(&a)[3][3] = linear;
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    double size = 0;
+    for (const auto& row : a)
+      for (double v : row) size = std::max(size, std::fabs(v));
+    if (!std::isfinite(det) || !(size > 0) || std::fabs(det) <= 1e-12 * size * size * size) return false;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+        inverse[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
+      }
+    reflecting = det < 0;
+    factor = std::cbrt(std::fabs(det));
+    // A similarity's rows are square to each other and as long as its scale.
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double d = a[i][0] * a[j][0] + a[i][1] * a[j][1] + a[i][2] * a[j][2];
+        if (std::fabs(d - (i == j ? factor * factor : 0)) > 1e-9 * factor * factor) similar = false;
+      }
+    return true;
+  }
 };
 
 class Decoder {
  public:
-  explicit Decoder(const SaveFile& file) : mFile(file), mModern(file.version >= 700) {}
+  explicit Decoder(const SaveFile& file) : mFile(file), mVersion(file.version) {}
 
   Body run() {
     if (!mFile.error.empty()) {
-      mBody.notModelled = mFile.error;
+      mBody.notRead = mFile.error;
       return std::move(mBody);
     }
     for (size_t i = 0; i < mFile.records.size(); ++i)
@@ -49,16 +111,25 @@ class Decoder {
         mBody.decoded = true;
         body(int(i));
       }
-    if (!mBody.decoded) note("no body");
-    if (mBody.decoded && mBody.faces.empty() && mBody.wireEdges.empty()) note("an empty body");
+    if (!mBody.decoded) unread("no body record");
+    if (mBody.decoded && mBody.faces.empty() && mBody.wireEdges.empty()) unread("a body without faces or wires");
     return std::move(mBody);
   }
 
  private:
-  // The first reason stands.
-  bool note(const std::string& why) {
-    if (mBody.notModelled.empty()) mBody.notModelled = why;
+  // The first reason of each kind stands.
+  bool unread(const std::string& why) {
+    if (mBody.notRead.empty()) mBody.notRead = why;
     return false;
+  }
+  bool unmodelled(const std::string& what) {
+    if (mBody.notModelled.empty()) mBody.notModelled = what;
+    return false;
+  }
+  // A record that is not what it should be, or a reference to a record of
+  // another kind (or to none).
+  bool bad(const std::string& kind, int index) {
+    return unread("a bad " + kind + " record (record " + std::to_string(index) + ")");
   }
 
   const Record* at(int index, const char* kind) {
@@ -67,17 +138,18 @@ class Decoder {
     return isKind(r->name, kind) ? r : nullptr;
   }
 
-  // The fields of a record past what every entity starts with: its
-  // attributes and, from release 7 on, its id and one more reference this
-  // reader does not use.
-  Fields fieldsOf(const Record& r) {
+  // The fields of a record past what it starts with: its attributes and,
+  // from release 7 on, its id (an integer) and, for the records of the
+  // topology and the geometry, a reference to a pattern. A transform has no
+  // pattern.
+  Fields fieldsOf(const Record& r, bool patterned = true) const {
     Fields f(r);
     int unused;
     long id;
     f.pointer(unused);
-    if (mModern) {
+    if (mVersion >= 700) {
       f.integer(id);
-      f.pointer(unused);
+      if (patterned) f.pointer(unused);
     }
     return f;
   }
@@ -98,29 +170,28 @@ class Decoder {
     Fields f = fieldsOf(mFile.records[size_t(index)]);
     int lump = -1, wire = -1, transform = -1;
     if (!(f.pointer(lump) && f.pointer(wire) && f.pointer(transform))) {
-      note("a bad body record");
+      bad("body", index);
       return;
     }
-    size_t pointsBefore = mBody.points.size();
-    size_t curvesBefore = mBody.curves.size(), surfacesBefore = mBody.surfaces.size();
+    Parts before = counts();
     std::set<int> seen;
     for (size_t n = 0; lump >= 0 && n < limit(); ++n) {
       const Record* r = at(lump, "lump");
       if (!r || !seen.insert(lump).second) {
-        note("a bad lump record");
+        bad("lump", lump);
         break;
       }
       Fields lf = fieldsOf(*r);
       int next = -1, shell = -1;
       if (!(lf.pointer(next) && lf.pointer(shell))) {
-        note("a bad lump record");
+        bad("lump", lump);
         break;
       }
       shells(shell);
       lump = next;
     }
     wires(wire);
-    if (transform >= 0) place(transform, pointsBefore, curvesBefore, surfacesBefore);
+    if (transform >= 0) place(transform, before);
   }
 
   void shells(int shell) {
@@ -128,13 +199,14 @@ class Decoder {
     for (size_t n = 0; shell >= 0 && n < limit(); ++n) {
       const Record* r = at(shell, "shell");
       if (!r || !seen.insert(shell).second) {
-        note("a bad shell record");
+        bad("shell", shell);
         return;
       }
+      // Before release 2 a shell has no wires: its lump follows its faces.
       Fields f = fieldsOf(*r);
       int next = -1, subshell = -1, face = -1, wire = -1;
-      if (!(f.pointer(next) && f.pointer(subshell) && f.pointer(face) && f.pointer(wire))) {
-        note("a bad shell record");
+      if (!(f.pointer(next) && f.pointer(subshell) && f.pointer(face) && (mVersion < 200 || f.pointer(wire)))) {
+        bad("shell", shell);
         return;
       }
       faces(face);
@@ -150,13 +222,13 @@ class Decoder {
     for (size_t n = 0; subshell >= 0 && n < limit(); ++n) {
       const Record* r = at(subshell, "subshell");
       if (!r || depth > 64 || !seen.insert(subshell).second) {
-        note("a bad subshell record");
+        bad("subshell", subshell);
         return;
       }
       Fields f = fieldsOf(*r);
       int parent = -1, next = -1, child = -1, face = -1, wire = -1;
       if (!(f.pointer(parent) && f.pointer(next) && f.pointer(child) && f.pointer(face) && f.pointer(wire))) {
-        note("a bad subshell record");
+        bad("subshell", subshell);
         return;
       }
       faces(face);
@@ -170,15 +242,16 @@ class Decoder {
     for (size_t n = 0; face >= 0 && n < limit(); ++n) {
       const Record* r = at(face, "face");
       if (!r || !mFaces.insert(face).second) {
-        if (!r) note("a bad face record");
+        if (!r) bad("face", face);
         return;
       }
       Fields f = fieldsOf(*r);
       int next = -1, loop = -1, shell = -1, subshell = -1, surface = -1;
       Face out;
+      out.record = face;
       if (!(f.pointer(next) && f.pointer(loop) && f.pointer(shell) && f.pointer(subshell) && f.pointer(surface) &&
             f.flag("forward", "reversed", out.reversed) && f.flag("single", "double", out.doubleSided))) {
-        note("a bad face record");
+        bad("face", face);
         return;
       }
       out.surface = surfaceOf(surface);
@@ -193,13 +266,13 @@ class Decoder {
     for (size_t n = 0; loop >= 0 && n < limit(); ++n) {
       const Record* r = at(loop, "loop");
       if (!r || !seen.insert(loop).second) {
-        note("a bad loop record");
+        bad("loop", loop);
         return;
       }
       Fields f = fieldsOf(*r);
       int next = -1, coedge = -1;
       if (!(f.pointer(next) && f.pointer(coedge))) {
-        note("a bad loop record");
+        bad("loop", loop);
         return;
       }
       Loop out;
@@ -215,22 +288,22 @@ class Decoder {
     std::set<int> seen;
     for (size_t n = 0; n < limit(); ++n) {
       const Record* r = at(c, "coedge");
-      if (!r || !seen.insert(c).second) return note("a bad coedge record");
+      if (!r || !seen.insert(c).second) return bad("coedge", c);
       Fields f = fieldsOf(*r);
       int next = -1, previous = -1, partner = -1, edge = -1;
       Coedge out;
       if (!(f.pointer(next) && f.pointer(previous) && f.pointer(partner) && f.pointer(edge) &&
             f.flag("forward", "reversed", out.reversed)))
-        return note("a bad coedge record");
+        return bad("coedge", c);
       out.edge = edgeOf(edge);
       if (out.edge < 0) return false;
       if (loop) loop->coedges.push_back(out);
       if (edges) edges->push_back(out.edge);
       if (next == first || (next < 0 && edges)) return true;
-      if (next < 0) return note("an open loop");
+      if (next < 0) return unread("a loop that does not close (record " + std::to_string(c) + ")");
       c = next;
     }
-    return note("a bad coedge record");
+    return bad("coedge", c);
   }
 
   void wires(int wire) {
@@ -238,13 +311,13 @@ class Decoder {
     for (size_t n = 0; wire >= 0 && n < limit(); ++n) {
       const Record* r = at(wire, "wire");
       if (!r || !seen.insert(wire).second) {
-        note("a bad wire record");
+        bad("wire", wire);
         return;
       }
       Fields f = fieldsOf(*r);
       int next = -1, coedge = -1;
       if (!(f.pointer(next) && f.pointer(coedge))) {
-        note("a bad wire record");
+        bad("wire", wire);
         return;
       }
       std::vector<int> edges;
@@ -260,7 +333,7 @@ class Decoder {
     auto known = mEdges.find(index);
     if (known != mEdges.end()) return known->second;
     const Record* r = at(index, "edge");
-    if (!r) return note("a bad edge record"), -1;
+    if (!r) return bad("edge", index), -1;
     Fields f = fieldsOf(*r);
     int start = -1, end = -1, coedge = -1, curve = -1;
     double unused;
@@ -272,7 +345,7 @@ class Decoder {
     ok = ok && f.pointer(end);
     if (params) ok = ok && f.number(unused);
     ok = ok && f.pointer(coedge) && f.pointer(curve) && f.flag("forward", "reversed", out.reversed);
-    if (!ok) return note("a bad edge record"), -1;
+    if (!ok) return bad("edge", index), -1;
     out.start = vertexPoint(start);
     out.end = vertexPoint(end);
     if (out.start < 0 || out.end < 0) return -1;
@@ -286,17 +359,18 @@ class Decoder {
 
   int vertexPoint(int index) {
     const Record* r = at(index, "vertex");
-    if (!r) return note("a bad vertex record"), -1;
+    if (!r) return bad("vertex", index), -1;
+    // Binary files count the vertex's uses between its edge and its point.
     Fields f = fieldsOf(*r);
     int edge = -1, point = -1;
-    if (!(f.pointer(edge) && f.pointer(point))) return note("a bad vertex record"), -1;
+    if (!(f.pointer(edge) && (!f.atNumber() || f.skip()) && f.pointer(point))) return bad("vertex", index), -1;
     auto known = mPoints.find(point);
     if (known != mPoints.end()) return known->second;
     const Record* p = at(point, "point");
     Vec3 at;
-    if (!p) return note("a bad point record"), -1;
+    if (!p) return bad("point", point), -1;
     Fields pf = fieldsOf(*p);
-    if (!pf.triple(at)) return note("a bad point record"), -1;
+    if (!pf.triple(at)) return bad("point", point), -1;
     return keep(mPoints, point, mBody.points, at);
   }
 
@@ -306,27 +380,26 @@ class Decoder {
     auto known = mCurves.find(index);
     if (known != mCurves.end()) return known->second;
     const Record* r = at(index, "curve");
-    if (!r) return note("an edge without a curve"), -1;
+    if (!r) return bad("curve", index), -1;
     Curve c;
     c.type = r->name;
     Fields f = fieldsOf(*r);
     if (r->name == "straight-curve") {
-      if (!(f.triple(c.origin) && f.triple(c.direction)) || c.direction.length() <= 0)
-        return note("a bad straight-curve record"), -1;
+      if (!(f.triple(c.origin) && f.triple(c.direction)) || c.direction.length() <= 0) return bad(r->name, index), -1;
       c.kind = CurveKind::kStraight;
       c.direction = c.direction.unit();
     } else if (r->name == "ellipse-curve") {
       if (!(f.triple(c.origin) && f.triple(c.direction) && f.triple(c.major) && f.number(c.ratio)) ||
           c.direction.length() <= 0 || c.major.length() <= 0 || !(c.ratio > 0) || c.ratio > 1 + 1e-9)
-        return note("a bad ellipse-curve record"), -1;
+        return bad(r->name, index), -1;
       c.kind = CurveKind::kEllipse;
       c.direction = c.direction.unit();
       // The major axis in the ellipse's plane.
       double len = c.major.length();
       c.major = (c.major - c.direction * c.major.dot(c.direction)).unit() * len;
-      if (c.major.length() <= 0) return note("a bad ellipse-curve record"), -1;
+      if (c.major.length() <= 0) return bad(r->name, index), -1;
     } else {
-      note(r->name);
+      unmodelled(r->name);
     }
     return keep(mCurves, index, mBody.curves, c);
   }
@@ -335,7 +408,7 @@ class Decoder {
     auto known = mSurfaces.find(index);
     if (known != mSurfaces.end()) return known->second;
     const Record* r = at(index, "surface");
-    if (!r) return note("a face without a surface"), -1;
+    if (!r) return bad("surface", index), -1;
     Surface s;
     s.type = r->name;
     Fields f = fieldsOf(*r);
@@ -364,13 +437,16 @@ class Decoder {
              s.radius > 0 && s.minor != 0 && s.axis.length() > 0;
       s.kind = SurfaceKind::kTorus;
       // A torus whose tube reaches its axis (a lemon or an apple) is not modelled.
-      if (good && std::fabs(s.minor) >= s.radius) good = note("a self-intersecting torus");
+      if (good && std::fabs(s.minor) >= s.radius) {
+        s.kind = SurfaceKind::kOther;
+        unmodelled("a self-intersecting torus-surface");
+      }
     } else {
-      note(r->name);
+      unmodelled(r->name);
     }
     if (!good) {
       s.kind = SurfaceKind::kOther;
-      note("a bad " + r->name + " record");
+      bad(r->name, index);
     }
     if (s.kind != SurfaceKind::kOther) s.axis = s.axis.unit();
     if (s.kind == SurfaceKind::kCone) {
@@ -380,54 +456,83 @@ class Decoder {
     return keep(mSurfaces, index, mBody.surfaces, s);
   }
 
-  // The body's transform applied to the geometry read for it.
-  void place(int index, size_t points, size_t curves, size_t surfaces) {
+  // ---- placement ----------------------------------------------------------------------------
+
+  // How many of each part the body had before one of its bodies was read.
+  struct Parts {
+    size_t points, curves, surfaces, faces;
+  };
+  Parts counts() const { return {mBody.points.size(), mBody.curves.size(), mBody.surfaces.size(), mBody.faces.size()}; }
+
+  // The transform record's matrix rows, translation and scale: twelve
+  // numbers and the scale (then the rotate, reflect and shear words, which
+  // the numbers say again). A binary file keeps them as one text.
+  bool transformOf(int index, Vec3 rows[3], Vec3& t, double& scale) {
     const Record* r = at(index, "transform");
-    Placement t;
-    Fields f = r ? fieldsOf(*r) : Fields(mFile.records[0]);
-    Vec3 rows[3];
-    if (!r || !(f.triple(rows[0]) && f.triple(rows[1]) && f.triple(rows[2]) && f.triple(t.translation) &&
-                f.number(t.scale))) {
-      note("a bad transform record");
+    if (!r) return false;
+    Fields f = fieldsOf(*r, false);
+    if (f.atText()) {
+      std::string text;
+      double n[13];
+      if (!f.text(text) || !leadingNumbers(text, n, 13)) return false;
+      for (int i = 0; i < 3; ++i) rows[i] = Vec3(n[3 * i], n[3 * i + 1], n[3 * i + 2]);
+      t = Vec3(n[9], n[10], n[11]);
+      scale = n[12];
+      return true;
+    }
+    return f.triple(rows[0]) && f.triple(rows[1]) && f.triple(rows[2]) && f.triple(t) && f.number(scale);
+  }
+
+  // The body's transform applied to the geometry read for it.
+  void place(int index, const Parts& from) {
+    Vec3 rows[3], t;
+    double scale = 1;
+    Placement p;
+    if (!transformOf(index, rows, t, scale)) {
+      bad("transform", index);
       return;
     }
-    for (int i = 0; i < 3; ++i) {
-      t.m[i][0] = rows[i].x;
-      t.m[i][1] = rows[i].y;
-      t.m[i][2] = rows[i].z;
-    }
-    // Only rotations with a uniform scale keep the surfaces' kinds.
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) {
-        double d = rows[i].dot(rows[j]) - (i == j ? 1 : 0);
-        if (std::fabs(d) > 1e-9) {
-          note("a transform with shear or uneven scale");
-          return;
-        }
-      }
-    if (rows[0].cross(rows[1]).dot(rows[2]) < 0 || !(t.scale > 0)) {
-      note("a reflecting transform");
+    if (!p.set(rows, t, scale)) {
+      unread("a transform that flattens the body (record " + std::to_string(index) + ")");
       return;
     }
-    for (size_t i = points; i < mBody.points.size(); ++i) mBody.points[i] = t.point(mBody.points[i]);
-    for (size_t i = curves; i < mBody.curves.size(); ++i) {
+    for (size_t i = from.points; i < mBody.points.size(); ++i) mBody.points[i] = p.point(mBody.points[i]);
+    for (size_t i = from.curves; i < mBody.curves.size(); ++i) {
       Curve& c = mBody.curves[i];
-      c.origin = t.point(c.origin);
-      c.direction = t.direction(c.direction);
-      c.major = t.vector(c.major);
+      if (c.kind == CurveKind::kEllipse && !p.similar) {
+        c.kind = CurveKind::kOther;
+        unmodelled("an ellipse-curve under a transform that shears or stretches it");
+      }
+      c.origin = p.point(c.origin);
+      // An ellipse runs from its major axis towards normal x major: under a
+      // reflection the image of that turn needs the other normal.
+      c.direction = p.direction(c.direction) * (c.kind == CurveKind::kEllipse && p.reflecting ? -1.0 : 1.0);
+      c.major = p.vector(c.major);
     }
-    for (size_t i = surfaces; i < mBody.surfaces.size(); ++i) {
+    for (size_t i = from.surfaces; i < mBody.surfaces.size(); ++i) {
       Surface& s = mBody.surfaces[i];
-      s.origin = t.point(s.origin);
-      s.axis = t.direction(s.axis);
-      s.major = s.kind == SurfaceKind::kCone ? t.vector(s.major) : t.direction(s.major);
-      s.radius *= t.scale;
-      s.minor *= t.scale;
+      if (s.kind != SurfaceKind::kPlane && s.kind != SurfaceKind::kOther && !p.similar) {
+        s.kind = SurfaceKind::kOther;
+        unmodelled("a " + s.type + " under a transform that shears or stretches it");
+      }
+      s.origin = p.point(s.origin);
+      s.axis = s.kind == SurfaceKind::kPlane ? p.normal(s.axis) : p.direction(s.axis);
+      s.major = s.kind == SurfaceKind::kCone ? p.vector(s.major) : p.direction(s.major);
+      s.radius *= p.factor;
+      s.minor *= p.factor;
     }
+    // A reflection turns the loops the other way round their faces: each
+    // runs back again, the face on its left.
+    if (p.reflecting)
+      for (size_t i = from.faces; i < mBody.faces.size(); ++i)
+        for (Loop& l : mBody.faces[i].loops) {
+          std::reverse(l.coedges.begin(), l.coedges.end());
+          for (Coedge& c : l.coedges) c.reversed = !c.reversed;
+        }
   }
 
   const SaveFile& mFile;
-  bool mModern;
+  int mVersion;
   Body mBody;
   std::set<int> mFaces;
   std::map<int, int> mEdges, mPoints, mCurves, mSurfaces;
@@ -473,5 +578,12 @@ std::string plainDxfSat(std::string_view groupText) {
 }
 
 Body readDxfSat(std::string_view groupText) { return readSat(plainDxfSat(groupText)); }
+
+std::string Body::reason() const {
+  if (!notRead.empty()) return "body not read: " + notRead;
+  if (!decoded) return "body not read";
+  if (!notModelled.empty()) return "body not modelled: " + notModelled;
+  return std::string();
+}
 
 }  // namespace sim::db::acis

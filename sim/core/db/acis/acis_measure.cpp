@@ -595,23 +595,35 @@ void jacobi(double a[3][3], double values[3], Vec3 vectors[3]) {
   }
 }
 
+// Answers false, with `why` (when given) set to the reason.
+bool fails(std::string* why, const std::string& reason) {
+  if (why) *why = reason;
+  return false;
+}
+
+// The reason a face cannot be measured.
+std::string faceNotMeasured(const Face& f) {
+  return "body not measured: the face of record " + std::to_string(f.record) + " cannot be measured";
+}
+
 }  // namespace
 
-bool massProperties(const Body& body, MassProperties& out) {
-  if (!body.modelled() || body.faces.empty()) return false;
+bool massProperties(const Body& body, MassProperties& out, std::string* why) {
+  if (!body.modelled()) return fails(why, body.reason());
+  if (body.faces.empty()) return fails(why, "body not measured: it has no faces");
   for (const Face& f : body.faces)
-    if (f.doubleSided) return false;  // a sheet encloses nothing
+    if (f.doubleSided) return fails(why, "body not measured: a sheet encloses no volume");
   for (int uses : edgeUses(body))
-    if (uses < 2 || uses % 2) return false;  // an open shell
+    if (uses < 2 || uses % 2) return fails(why, "body not measured: its faces do not close a volume");
   Vec3 ref = referenceOf(body);
   Terms sum{};
   for (const Face& f : body.faces) {
     Terms t;
-    if (!faceTerms(body, f, ref, t)) return false;
+    if (!faceTerms(body, f, ref, t)) return fails(why, faceNotMeasured(f));
     accumulate(sum, t, 1);
   }
   double v = sum[kVolume];
-  if (!(v > 0) || !std::isfinite(v)) return false;
+  if (!(v > 0) || !std::isfinite(v)) return fails(why, "body not measured: its faces enclose no volume");
   double m[3] = {sum[kFirst], sum[kFirst + 1], sum[kFirst + 2]};
   // Second moments about the reference point, then about the world origin.
   double s[3][3];
@@ -648,8 +660,9 @@ namespace {
 
 // The sum of the faces' areas; a sheet's face (`eitherWay`) counts
 // whichever way its loops run.
-bool facesArea(const Body& body, bool eitherWay, double& area) {
-  if (!body.modelled() || body.faces.empty()) return false;
+bool facesArea(const Body& body, bool eitherWay, double& area, std::string* why) {
+  if (!body.modelled()) return fails(why, body.reason());
+  if (body.faces.empty()) return fails(why, "body not measured: it has no faces");
   Vec3 ref = referenceOf(body);
   double total = 0;
   for (const Face& f : body.faces) {
@@ -657,7 +670,7 @@ bool facesArea(const Body& body, bool eitherWay, double& area) {
     Terms t;
     if (!faceTerms(body, face, ref, t)) {
       face.reversed = !face.reversed;
-      if (!eitherWay || !faceTerms(body, face, ref, t)) return false;
+      if (!eitherWay || !faceTerms(body, face, ref, t)) return fails(why, faceNotMeasured(f));
     }
     total += t[kArea];
   }
@@ -665,32 +678,55 @@ bool facesArea(const Body& body, bool eitherWay, double& area) {
   return true;
 }
 
-// A region's faces lie in planes.
-bool planar(const Body& body) {
-  for (const Face& f : body.faces)
-    if (f.surface < 0 || body.surfaces[size_t(f.surface)].kind != SurfaceKind::kPlane) return false;
+// A region's faces lie in planes; false, with the reason, when one does not.
+bool planar(const Body& body, std::string* why) {
+  for (const Face& f : body.faces) {
+    const Surface* s = f.surface < 0 ? nullptr : &body.surfaces[size_t(f.surface)];
+    if (!s || s->kind != SurfaceKind::kPlane)
+      return fails(why, "body not modelled: a region face on a " + (s ? s->type : std::string("missing surface")));
+  }
   return true;
 }
 
 }  // namespace
 
-bool surfaceArea(const Body& body, double& area) { return facesArea(body, false, area); }
+bool surfaceArea(const Body& body, double& area, std::string* why) { return facesArea(body, false, area, why); }
 
-bool regionArea(const Body& body, double& area) { return planar(body) && facesArea(body, true, area); }
+bool regionArea(const Body& body, double& area, std::string* why) {
+  if (!body.modelled()) return fails(why, body.reason());
+  return planar(body, why) && facesArea(body, true, area, why);
+}
 
-bool regionPerimeter(const Body& body, double& perimeter) {
-  if (!body.modelled() || body.faces.empty() || !planar(body)) return false;
+bool regionPerimeter(const Body& body, double& perimeter, std::string* why) {
+  if (!body.modelled()) return fails(why, body.reason());
+  if (body.faces.empty()) return fails(why, "body not measured: it has no faces");
+  if (!planar(body, why)) return false;
   // The boundary: edges that one face alone uses.
   std::vector<int> uses = edgeUses(body);
   double total = 0;
   for (size_t i = 0; i < body.edges.size(); ++i) {
     if (uses[i] != 1) continue;
     Stretch s;
-    if (!stretchOf(body, body.edges[i], false, s)) return false;
+    if (!stretchOf(body, body.edges[i], false, s)) return fails(why, "body not measured: an edge of its boundary");
     total += stretchLength(s);
   }
   perimeter = total;
   return true;
+}
+
+std::string solidFactsMissing(const Body& body) {
+  MassProperties mp;
+  double area = 0;
+  std::string why;
+  if (!massProperties(body, mp, &why) || !surfaceArea(body, area, &why)) return why;
+  return std::string();
+}
+
+std::string regionFactsMissing(const Body& body) {
+  double area = 0, perimeter = 0;
+  std::string why;
+  if (!regionArea(body, area, &why) || !regionPerimeter(body, perimeter, &why)) return why;
+  return std::string();
 }
 
 bool regionNormal(const Body& body, Vec3& normal) {

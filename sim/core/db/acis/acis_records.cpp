@@ -32,16 +32,18 @@ SaveFile readRecords(Reader& in, SaveFile& file, long count) {
   bool ended = false;
   while (!ended && !in.atEnd()) {
     Record r;
-    if (!in.recordName(r.name)) return failed(file, "bad record name");
+    std::string at = " (record " + std::to_string(file.records.size()) + ")";
+    if (!in.recordName(r.name)) return failed(file, "a bad record name" + at);
     if ((ended = endsModel(r.name))) break;
     Item it;
     for (Step s; (s = in.next(it)) != Step::kEnd; it = Item()) {
-      if (s == Step::kBad) return failed(file, "bad item in record '" + r.name + "'");
+      if (s == Step::kBad) return failed(file, "a bad item in the " + r.name + " record" + at);
       r.items.push_back(std::move(it));
     }
     file.records.push_back(std::move(r));
   }
-  if (!(count > 0 ? file.records.size() >= size_t(count) : ended)) return failed(file, "save file cut short");
+  if (!(count > 0 ? file.records.size() >= size_t(count) : ended))
+    return failed(file, "the save file is cut short after record " + std::to_string(long(file.records.size()) - 1));
   return std::move(file);
 }
 
@@ -56,15 +58,21 @@ class TextReader {
     long header[4];
     for (long& h : header)
       if (!integerToken(h)) return failed(file, "no save-file header");
-    if (header[0] < 1 || header[0] > 1000000) return failed(file, "bad save-file version");
+    if (header[0] < 1 || header[0] > 1000000) return failed(file, "a bad save-file version");
     file.version = int(header[0]);
-    // The product, the modeller's version and the date, each counted.
-    for (int i = 0; i < 3; ++i)
-      if (!countedString()) return failed(file, "bad save-file header strings");
-    for (int i = 0; i < 3; ++i) {
-      Item unused;
-      if (!item(unused) || (unused.type != Item::kReal && unused.type != Item::kInteger))
-        return failed(file, "bad save-file header numbers");
+    // Release 1 files (R14's 106) have that line alone. Later ones follow
+    // it with the product, the modeller's version and the date, each
+    // counted, and a line of the units and tolerances: a record's name
+    // starts with a letter, a count with a digit or '@'.
+    skipSpace();
+    if (file.version >= 200 || startsCount()) {
+      for (int i = 0; i < 3; ++i)
+        if (!countedString()) return failed(file, "bad save-file header strings");
+      for (int i = 0; i < 3; ++i) {
+        Item unused;
+        if (!item(unused) || (unused.type != Item::kReal && unused.type != Item::kInteger))
+          return failed(file, "bad save-file header numbers");
+      }
     }
     return readRecords(*this, file, header[1]);
   }
@@ -97,6 +105,10 @@ class TextReader {
  private:
   void skipSpace() {
     while (mAt < mText.size() && std::isspace((unsigned char)mText[mAt])) ++mAt;
+  }
+
+  bool startsCount() const {
+    return mAt < mText.size() && (mText[mAt] == '@' || std::isdigit((unsigned char)mText[mAt]));
   }
 
   // The characters up to white space or a record's end.
@@ -205,11 +217,12 @@ enum Tag : uint8_t {
   kSubtypeOpen = 15,
   kSubtypeClose = 16,
   kTerminator = 17,
-  kLiteralString = 18,
+  kLiteralString = 18,  // counted in four bytes (a transform's matrix, as its text)
   kPosition = 19,
   kVector = 20,
   kEnum = 21,
   kUnitVector = 22,
+  kDouble2 = 23,  // another real, as ASM files have
 };
 
 class BinaryReader {
@@ -224,10 +237,11 @@ class BinaryReader {
       if (mSize >= 15 && std::memcmp(mBytes, m, 15) == 0) known = true;
     if (!known) return failed(file, "not a binary save file");
     mAt = 15;
+    file.binary = true;
     int32_t header[4];
     for (int32_t& h : header)
       if (!int32(h)) return failed(file, "short save-file header");
-    if (header[0] < 1 || header[0] > 1000000) return failed(file, "bad save-file version");
+    if (header[0] < 1 || header[0] > 1000000) return failed(file, "a bad save-file version");
     file.version = header[0];
     for (int i = 0; i < 6; ++i) {  // product, version, date; units and tolerances
       Item unused;
@@ -323,9 +337,9 @@ class BinaryReader {
         it.number = f;
         return std::isfinite(it.number);
       }
-      case kDouble: it.type = Item::kReal; return float64(it.number);
+      case kDouble:
+      case kDouble2: it.type = Item::kReal; return float64(it.number);
       case kShortString:
-      case kLiteralString:
       case kNameEnd:
       case kNamePart:
         if (!has(1)) return false;
@@ -338,7 +352,8 @@ class BinaryReader {
         it.type = Item::kText;
         return chars(n, it.text);
       }
-      case kLongString: {
+      case kLongString:
+      case kLiteralString: {
         int32_t n;
         if (!int32(n) || n < 0) return false;
         it.type = Item::kText;
@@ -441,6 +456,13 @@ bool Fields::bound() {
   if (!flag("I", "F", finite)) return false;
   double unused;
   return !finite || number(unused);
+}
+
+bool Fields::text(std::string& value) {
+  const Item* it = next();
+  if (!it || (it->type != Item::kText && it->type != Item::kWord)) return fail();
+  value = it->text;
+  return true;
 }
 
 bool Fields::skip(size_t count) {

@@ -30,8 +30,9 @@ struct Record {
 
 struct SaveFile {
   int version = 0;              // 100 times the major release plus the minor one
-  std::vector<Record> records;  // up to the end marker
-  std::string error;            // why the file could not be read; empty when it was
+  bool binary = false;          // read from the binary encoding
+  std::vector<Record> records;  // up to the end marker (a header record of ASM files first)
+  std::string error;            // why the file could not be read, and where; empty when it was
 };
 
 SaveFile parseSatText(std::string_view text);
@@ -51,9 +52,12 @@ class Fields {
   bool flag(const char* falseWord, const char* trueWord, bool& value);
   // One end of a parameter interval: "I" (unbounded) or "F" and a number.
   bool bound();
+  // A string of the binary encoding, or a word of the text one.
+  bool text(std::string& value);
   bool skip(size_t count = 1);
   bool atPointer() const { return atType(Item::kPointer); }
   bool atNumber() const { return atType(Item::kInteger) || atType(Item::kReal); }
+  bool atText() const { return atType(Item::kText); }
   bool ok() const { return mOk; }
 
  private:
