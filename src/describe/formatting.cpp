@@ -132,7 +132,7 @@ std::string colorText(int index) {
   std::string text = slot(TextId::kColorWord) + slot(TextId::kSpace);
   if (index == 0) return text + slot(TextId::kByBlockColor);
   if (index == 256) return text + slot(TextId::kByLayerColor);
-  return text + std::to_string(index);
+  return text + decimalText(index);
 }
 
 size_t characterCount(const std::string& text) {

@@ -2,6 +2,7 @@
 #include "shell/lifecycle.h"
 
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "host/acrx.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-AFX_EXTENSION_MODULE extensionModule = {FALSE, nullptr, nullptr};
+AFX_EXTENSION_MODULE extensionModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 // The group's name, loaded on the first start-up; the options command's
 // global name is the same text.
@@ -44,7 +45,9 @@ constexpr int kCommandFlags = ACRX_CMD_TRANSPARENT | ACRX_CMD_REDRAW;
 void initExtensionModule() {
   moduleResourceHandle = moduleInstance;
   AfxInitExtensionModule(extensionModule, moduleInstance);
-  new CDynLinkLibrary(extensionModule, FALSE);
+  // Joins the library's resource chain, which owns it from then on; the
+  // storage is larger than the class declared here (afx.h).
+  new (::operator new(kDynLinkLibraryStorage)) CDynLinkLibrary(extensionModule, FALSE);
 }
 
 void termExtensionModule() { AfxTermExtensionModule(extensionModule, FALSE); }

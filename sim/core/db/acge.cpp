@@ -36,7 +36,7 @@ AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& m) {
 AcGeVector3d AcGePoint3d::operator-(const AcGePoint3d& p) const { return AcGeVector3d(x - p.x, y - p.y, z - p.z); }
 AcGePoint3d AcGePoint3d::operator+(const AcGeVector3d& v) const { return AcGePoint3d(x + v.x, y + v.y, z + v.z); }
 
-bool AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const {
+Adesk::Boolean AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const {
   return distanceTo(p) <= tol.equalPoint();
 }
 
@@ -52,7 +52,7 @@ AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& m) {
   return *this;
 }
 
-bool AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const {
+Adesk::Boolean AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const {
   return (*this - v).length() <= tol.equalVector();
 }
 
@@ -79,7 +79,7 @@ AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
 }
 
 double AcGePoint2d::distanceTo(const AcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
-bool AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const {
+Adesk::Boolean AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const {
   return distanceTo(p) <= tol.equalPoint();
 }
 

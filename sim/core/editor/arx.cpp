@@ -16,6 +16,7 @@
 
 // ---- runtime classes ------------------------------------------------------
 
+AcRxObject::AcRxObject() = default;
 AcRxObject::~AcRxObject() = default;
 
 AcRxClass* AcRxObject::desc() {
@@ -23,10 +24,11 @@ AcRxClass* AcRxObject::desc() {
   return &cls;
 }
 AcRxClass* AcRxObject::isA() const { return desc(); }
-bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
-  AcRxClass* mine = isA();
-  return mine && mine->isDerivedFrom(aClass);
-}
+// The substitute's objects are neither copied nor compared.
+AcRxObject* AcRxObject::clone() const { return nullptr; }
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
+Adesk::Boolean AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
+AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const { return AcRx::kNotOrderable; }
 
 AcRxClass::AcRxClass(const char* name, const char* dxfName, AcRxClass* parent)
     : mName(name), mDxfName(dxfName), mParent(parent) {}
@@ -39,10 +41,10 @@ AcRxClass* AcRxClass::isA() const { return desc(); }
 const char* AcRxClass::name() const { return mName; }
 const char* AcRxClass::dxfName() const { return mDxfName; }
 AcRxClass* AcRxClass::myParent() const { return mParent; }
-bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+Adesk::Boolean AcRxClass::isDerivedFrom(const AcRxClass* other) const {
   for (const AcRxClass* c = this; c; c = c->mParent)
-    if (c == other) return true;
-  return false;
+    if (c == other) return Adesk::kTrue;
+  return Adesk::kFalse;
 }
 
 AcRxClass* AcRxDictionary::desc() {
@@ -69,16 +71,23 @@ class CommandStack : public AcEdCommandStack {
  public:
   AcRxClass* isA() const override { return AcEdCommandStack::desc(); }
 
-  Acad::ErrorStatus addCommand(const char* group, const char* global, const char* local, int flags,
+  Acad::ErrorStatus addCommand(const char* group, const char* global, const char* local, Adesk::Int32 flags,
                                AcRxFunctionPtr fn) override {
     logCall(std::string("addCommand ") + (global ? global : "?"));
     if (shouldFail("addCommand")) return Acad::eInvalidInput;
     if (!group || !global || !local || !fn || !*global) return Acad::eInvalidInput;
     for (const auto& c : commandStore())
       if (upper(c.globalName) == upper(global)) return Acad::eDuplicateKey;
-    commandStore().push_back(Command{group, global, local, flags, fn});
+    commandStore().push_back(Command{group, global, local, int(flags), fn});
     return Acad::eOk;
   }
+
+  // The substitute's commands are run by name (sim::editor::runCommand):
+  // no command objects, no iteration, no group order.
+  AcEdCommandIterator* iterator() override { return nullptr; }
+  AcEdCommand* lookupGlobalCmd(const char*) override { return nullptr; }
+  AcEdCommand* lookupLocalCmd(const char*) override { return nullptr; }
+  Acad::ErrorStatus popGroupToTop(const char*) override { return Acad::eNotImplementedYet; }
 
   Acad::ErrorStatus removeCmd(const char* group, const char* global) override {
     auto& cs = commandStore();
@@ -155,10 +164,10 @@ AcRxDictionary* acrxSysRegistry(void) {
   return &reg;
 }
 
-bool acrxUnlockApplication(void* appId) {
+Adesk::Boolean acrxUnlockApplication(void* appId) {
   logCall("acrxUnlockApplication");
   sim::editor::unlocked().push_back(appId);
-  return true;
+  return Adesk::kTrue;
 }
 
 void acrx_abort(const char* format, ...) {
