@@ -88,8 +88,8 @@ class HOSTAPI AcGeMatrix3d {
 class HOSTAPI AcGePlanarEnt {
  public:
   virtual ~AcGePlanarEnt();
-  AcGeVector3d normal() const { return mNormal; }
-  AcGePoint3d pointOnPlane() const { return mPoint; }
+  AcGeVector3d normal() const;
+  AcGePoint3d pointOnPlane() const;
 
  protected:
   AcGePoint3d mPoint;

@@ -63,7 +63,9 @@ double AcGeVector3d::length() const {
   // power of two (exact), the length scaled back.
   double m = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
   if (m == 0 || !std::isfinite(m)) return m;
-  int e = std::ilogb(m);
+  int e = 0;
+  std::frexp(m, &e);  // m is 2^(e-1) times [1, 2)
+  --e;
   double sx = std::ldexp(x, -e), sy = std::ldexp(y, -e), sz = std::ldexp(z, -e);
   return std::ldexp(std::sqrt(sx * sx + sy * sy + sz * sz), e);
 }
@@ -198,6 +200,8 @@ AcGeMatrix3d AcGeMatrix3d::translation(const AcGeVector3d& v) {
 // ---- planes ------------------------------------------------------------------
 
 AcGePlanarEnt::~AcGePlanarEnt() = default;
+AcGeVector3d AcGePlanarEnt::normal() const { return mNormal; }
+AcGePoint3d AcGePlanarEnt::pointOnPlane() const { return mPoint; }
 
 AcGePlane::AcGePlane() { set(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis); }
 AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal) { set(origin, normal); }
