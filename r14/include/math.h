@@ -83,7 +83,9 @@ static __inline long double modfl(long double x, long double* i) {
   *i = whole;
   return part;
 }
-static __inline long double fmal(long double x, long double y, long double z) { return fma((double)x, (double)y, (double)z); }
+static __inline long double fmal(long double x, long double y, long double z) {
+  return fma((double)x, (double)y, (double)z);
+}
 static __inline int ilogbl(long double x) { return ilogb((double)x); }
 static __inline long lrintl(long double x) { return lrint((double)x); }
 static __inline long long llrintl(long double x) { return llrint((double)x); }
