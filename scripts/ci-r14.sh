@@ -35,20 +35,7 @@ if [ "${3:-}" = "--under-x" ]; then
 fi
 
 # ---- outside ------------------------------------------------------------------------
-need=()
-command -v wine >/dev/null || need+=(wine)
-[ -x /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll ] || need+=(wine32:i386)
-command -v xvfb-run >/dev/null || need+=(xvfb)
-command -v xauth >/dev/null || need+=(xauth)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then $SUDO dpkg --add-architecture i386; fi
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need[@]}" >/dev/null
-fi
-
+scripts/install-wine.sh
 scripts/build-r14.sh "$dir"
 # The substitute's tips of the same entities.
 data="$(mktemp -d)"

@@ -64,25 +64,7 @@ case "$dir" in
   *) dir="$(pwd)/$dir" ;;
 esac
 
-need=()
-command -v i686-w64-mingw32-g++ >/dev/null || need+=(g++-mingw-w64-i686)
-command -v wine >/dev/null || need+=(wine)
-# Wine's 32-bit part comes from Debian's i386 architecture.
-if [ ! -x /usr/lib/wine/wine ] && [ ! -e /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll ]; then
-  need+=(wine32:i386)
-fi
-command -v xvfb-run >/dev/null || need+=(xvfb)
-command -v xauth >/dev/null || need+=(xauth)
-command -v cmake >/dev/null || need+=(cmake)
-command -v ninja >/dev/null || need+=(ninja-build)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then $SUDO dpkg --add-architecture i386; fi
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need[@]}" >/dev/null
-fi
+scripts/install-wine.sh i686-w64-mingw32-g++=g++-mingw-w64-i686 cmake ninja=ninja-build
 
 echo "-- cross-compiling with MinGW (i686) into $dir"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVISTREL_WERROR=ON >/dev/null

@@ -2,6 +2,13 @@
 // curves, points, polylines and their vertices, block references, and the
 // iterator over an object's sub-objects. All members are answered by the
 // editor; the module only reads.
+//
+// AcDbCurve's members are virtual in the editor too, but not in a table
+// whose earlier slots can be known here. The other kinds' members (points,
+// radii, vertices, the iterator) are plain members in the editor and still
+// pure virtual members here, which the substitute editor's classes
+// override: a module built from this file calls them through the table,
+// where the real editor's classes have something else.
 #pragma once
 
 #include "host/acdb.h"

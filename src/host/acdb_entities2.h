@@ -3,6 +3,12 @@
 // definitions, text and attributes with their styles, paper-space viewports,
 // and dimensions with their styles. All members are answered by the editor;
 // the module only reads.
+//
+// The solid's, the region's and the raster classes' members are virtual in
+// the editor too (the raster classes come from its image module), in tables
+// whose earlier slots can't be known here. The text, attribute, style,
+// viewport and dimension members are plain members in the editor and still
+// pure virtual members here (see acdb_entities.h).
 #pragma once
 
 #include "host/acdb.h"

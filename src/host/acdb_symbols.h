@@ -1,5 +1,7 @@
 // Symbol tables of the editor's drawing database and their records: layers,
 // linetypes, blocks and registered applications; and the database itself.
+// Their members are plain members in the editor and still pure virtual
+// members here (see acdb_entities.h).
 #pragma once
 
 #include "host/acdb.h"

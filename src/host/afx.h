@@ -4,6 +4,9 @@
 // resources. The functions are AFXAPI (__stdcall), as MFC declares them.
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 #include "host/hostapi.h"
 #include "host/win32.h"
 
@@ -41,22 +44,28 @@ struct AFX_EXTENSION_MODULE {
   void* pFirstSharedFactory;  // COleObjectFactory*
 };
 
+// Bytes a module allocates for a CDynLinkLibrary: more than MFC 4.2's.
+const size_t kDynLinkLibraryStorage = 256;
+
 // One extension module in the resource chain of the editor. MFC's class
 // derives from CCmdTarget and CObject, whose members come first and whose
-// layout can't be known here: a module allocates kDynLinkLibraryStorage
-// bytes for one (more than MFC 4.2's) and only ever calls its constructor;
-// the library deletes it.
-class HOSTAPI CDynLinkLibrary {
+// layout can't be known here: a module only ever calls its constructor, on
+// storage larger than MFC's class (CObject's operator new and delete are
+// the runtime's, as these), and the library deletes it. Only the library's
+// own members are imported: the allocation is the module's.
+class CDynLinkLibrary {
  public:
-  CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
-  virtual ~CDynLinkLibrary();
+  HOSTAPI CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem = FALSE);
+  HOSTAPI virtual ~CDynLinkLibrary();
+  static void* operator new(size_t) { return ::operator new(kDynLinkLibraryStorage); }
+  static void operator delete(void* p) { ::operator delete(p); }
 
   HMODULE m_hModule;
   HMODULE m_hResource;
   BOOL m_bSystem;
   CDynLinkLibrary* m_pNextDLL;
 };
-const unsigned kDynLinkLibraryStorage = 256;
+static_assert(sizeof(CDynLinkLibrary) <= kDynLinkLibraryStorage, "the storage holds the declared class");
 
 HOSTAPI AFX_MODULE_STATE* AFXAPI AfxGetModuleState();
 HOSTAPI HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);

@@ -9,6 +9,7 @@
 #if defined(VISTREL_R14)
 
 #include "host/win32.h"
+#include "shell/initialisers.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
@@ -29,29 +30,13 @@ int _fltused = 0x9875;
 
 namespace {
 
-typedef void(__cdecl* InitFunction)(void);
-
-// The compiler puts a pointer to each dynamic initialiser between these two
-// in section order (.CRT$XCU); the linker sorts by the part after the $.
-#pragma section(".CRT$XCA", read)
-#pragma section(".CRT$XCZ", read)
-__declspec(allocate(".CRT$XCA")) const InitFunction initFirst = nullptr;
-__declspec(allocate(".CRT$XCZ")) const InitFunction initLast = nullptr;
+typedef initialisers::Function InitFunction;
 
 // Exit functions registered by the initialisers (static destructors), run
 // last first at process detach.
 InitFunction* exitFunctions = nullptr;
 size_t exitCount = 0;
 size_t exitCapacity = 0;
-
-// Calls each function of a table; out of line, so that the compiler sees
-// one table and not two unrelated objects.
-__declspec(noinline) void callEach(const InitFunction* first, const InitFunction* last) {
-  for (const InitFunction* f = first; f < last; ++f)
-    if (*f) (*f)();
-}
-
-void runInitialisers() { callEach(&initFirst + 1, &initLast); }
 
 void runExitFunctions() {
   while (exitCount > 0) exitFunctions[--exitCount]();
@@ -77,7 +62,7 @@ extern "C" int __cdecl atexit(InitFunction function) {
 }
 
 extern "C" BOOL WINAPI _DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-  if (reason == DLL_PROCESS_ATTACH) runInitialisers();
+  if (reason == DLL_PROCESS_ATTACH) initialisers::runAll();
   BOOL result = DllMain(instance, reason, reserved);
   if (reason == DLL_PROCESS_DETACH) runExitFunctions();
   return result;

@@ -2,7 +2,6 @@
 #include "shell/lifecycle.h"
 
 #include <cmath>
-#include <new>
 #include <string>
 
 #include "host/acrx.h"
@@ -45,9 +44,8 @@ constexpr int kCommandFlags = ACRX_CMD_TRANSPARENT | ACRX_CMD_REDRAW;
 void initExtensionModule() {
   moduleResourceHandle = moduleInstance;
   AfxInitExtensionModule(extensionModule, moduleInstance);
-  // Joins the library's resource chain, which owns it from then on; the
-  // storage is larger than the class declared here (afx.h).
-  new (::operator new(kDynLinkLibraryStorage)) CDynLinkLibrary(extensionModule, FALSE);
+  // Joins the library's resource chain, which owns it from then on.
+  new CDynLinkLibrary(extensionModule, FALSE);
 }
 
 void termExtensionModule() { AfxTermExtensionModule(extensionModule, FALSE); }

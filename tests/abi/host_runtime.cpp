@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/win32.h"
+#include "shell/initialisers.h"
 
 namespace abi {
 int run(int argc, char** argv);
@@ -16,18 +17,6 @@ int run(int argc, char** argv);
 extern "C" int _fltused = 0x9875;
 
 namespace {
-
-typedef void(__cdecl* InitFunction)(void);
-
-#pragma section(".CRT$XCA", read)
-#pragma section(".CRT$XCZ", read)
-__declspec(allocate(".CRT$XCA")) const InitFunction initFirst = nullptr;
-__declspec(allocate(".CRT$XCZ")) const InitFunction initLast = nullptr;
-
-__declspec(noinline) void callEach(const InitFunction* first, const InitFunction* last) {
-  for (const InitFunction* f = first; f < last; ++f)
-    if (*f) (*f)();
-}
 
 // The arguments as the C runtime splits them, for the plain and quoted
 // paths the host is given.
@@ -53,7 +42,7 @@ std::vector<std::string> arguments(const char* line) {
 }  // namespace
 
 extern "C" void __cdecl hostEntry(void) {
-  callEach(&initFirst + 1, &initLast);
+  initialisers::runAll();
   std::vector<std::string> args = arguments(GetCommandLineA());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(&a[0]);
