@@ -60,10 +60,10 @@ class HostCurve : public HostEntity<Host> {
 class Line : public HostCurve<AcDbLine> {
  public:
   Line(AcGePoint3d s, AcGePoint3d e) : mStart(s), mEnd(e) {}
-  AcGePoint3d startPoint() const override { return mStart; }
-  AcGePoint3d endPoint() const override { return mEnd; }
-  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
-  double thickness() const override { return 0; }
+  AcGePoint3d startPoint() const { return mStart; }
+  AcGePoint3d endPoint() const { return mEnd; }
+  AcGeVector3d normal() const { return AcGeVector3d::kZAxis; }
+  double thickness() const { return 0; }
   bool isClosed() const override { return false; }
   Acad::ErrorStatus getArea(double& a) const override {
     a = 0;
@@ -90,10 +90,10 @@ template <class Host>
 class Round : public HostCurve<Host> {
  public:
   Round(AcGePoint3d c, double r, double from, double to) : mCenter(c), mRadius(r), mFrom(from), mTo(to) {}
-  AcGePoint3d center() const override { return mCenter; }
-  double radius() const override { return mRadius; }
-  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
-  double thickness() const override { return 0; }
+  AcGePoint3d center() const { return mCenter; }
+  double radius() const { return mRadius; }
+  AcGeVector3d normal() const { return AcGeVector3d::kZAxis; }
+  double thickness() const { return 0; }
   Acad::ErrorStatus getArea(double& a) const override {
     double sweep = mTo - mFrom;
     a = 0.5 * mRadius * mRadius * (sweep - std::sin(sweep));
@@ -126,16 +126,16 @@ class Arc : public Round<AcDbArc> {
  public:
   Arc(AcGePoint3d c, double r, double from, double to) : Round(c, r, from, to) {}
   bool isClosed() const override { return false; }
-  double startAngle() const override { return mFrom; }
-  double endAngle() const override { return mTo; }
+  double startAngle() const { return mFrom; }
+  double endAngle() const { return mTo; }
 };
 
 class Point : public HostEntity<AcDbPoint> {
  public:
   explicit Point(AcGePoint3d p) : mPosition(p) {}
-  AcGePoint3d position() const override { return mPosition; }
-  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
-  double thickness() const override { return 0; }
+  AcGePoint3d position() const { return mPosition; }
+  AcGeVector3d normal() const { return AcGeVector3d::kZAxis; }
+  double thickness() const { return 0; }
 
  private:
   AcGePoint3d mPosition;
@@ -145,32 +145,32 @@ class Point : public HostEntity<AcDbPoint> {
 class Polyline : public HostCurve<AcDbPolyline> {
  public:
   Polyline(std::vector<AcGePoint2d> points, double width) : mPoints(points), mWidth(width) {}
-  unsigned int numVerts() const override { return unsigned(mPoints.size()); }
-  Acad::ErrorStatus getPointAt(unsigned int i, AcGePoint3d& p) const override {
+  unsigned int numVerts() const { return unsigned(mPoints.size()); }
+  Acad::ErrorStatus getPointAt(unsigned int i, AcGePoint3d& p) const {
     if (i >= mPoints.size()) return Acad::eInvalidIndex;
     p = AcGePoint3d(mPoints[i].x, mPoints[i].y, 0);
     return Acad::eOk;
   }
-  Acad::ErrorStatus getPointAt(unsigned int i, AcGePoint2d& p) const override {
+  Acad::ErrorStatus getPointAt(unsigned int i, AcGePoint2d& p) const {
     if (i >= mPoints.size()) return Acad::eInvalidIndex;
     p = mPoints[i];
     return Acad::eOk;
   }
-  Acad::ErrorStatus getBulgeAt(unsigned int, double& bulge) const override {
+  Acad::ErrorStatus getBulgeAt(unsigned int, double& bulge) const {
     bulge = 0;
     return Acad::eOk;
   }
-  Acad::ErrorStatus getWidthsAt(unsigned int, double& s, double& e) const override {
+  Acad::ErrorStatus getWidthsAt(unsigned int, double& s, double& e) const {
     s = e = mWidth;
     return Acad::eOk;
   }
-  Acad::ErrorStatus getConstantWidth(double& w) const override {
+  Acad::ErrorStatus getConstantWidth(double& w) const {
     w = mWidth;
     return Acad::eOk;
   }
-  double elevation() const override { return 0; }
-  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
-  double thickness() const override { return 0; }
+  double elevation() const { return 0; }
+  AcGeVector3d normal() const { return AcGeVector3d::kZAxis; }
+  double thickness() const { return 0; }
   bool isClosed() const override { return true; }
   Acad::ErrorStatus getArea(double& a) const override {
     double twice = 0;
@@ -206,14 +206,10 @@ class Polyline : public HostCurve<AcDbPolyline> {
 
 class TextStyle : public HostObject<AcDbTextStyleTableRecord> {
  public:
-  Acad::ErrorStatus getName(char*& name) const override {
-    name = textCopy("STANDARD");
-    return Acad::eOk;
-  }
-  double textSize() const override { return 0; }
-  double xScale() const override { return 1; }
-  double obliquingAngle() const override { return 0; }
-  Acad::ErrorStatus fileName(char*& name) const override {
+  double textSize() const { return 0; }
+  double xScale() const { return 1; }
+  double obliquingAngle() const { return 0; }
+  Acad::ErrorStatus fileName(char*& name) const {
     name = textCopy("txt");
     return Acad::eOk;
   }
@@ -223,16 +219,16 @@ class Text : public HostEntity<AcDbText> {
  public:
   Text(AcGePoint3d at, double height, std::string content, AcDbObjectId style)
       : mAt(at), mHeight(height), mContent(content), mStyle(style) {}
-  AcGePoint3d position() const override { return mAt; }
-  AcGePoint3d alignmentPoint() const override { return mAt; }
-  double rotation() const override { return 0; }
-  double oblique() const override { return 0; }
-  double height() const override { return mHeight; }
-  double widthFactor() const override { return 1; }
-  char* textString() const override { return textCopy(mContent); }
-  AcDbObjectId textStyle() const override { return mStyle; }
-  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
-  double thickness() const override { return 0; }
+  AcGePoint3d position() const { return mAt; }
+  AcGePoint3d alignmentPoint() const { return mAt; }
+  double rotation() const { return 0; }
+  double oblique() const { return 0; }
+  double height() const { return mHeight; }
+  double widthFactor() const { return 1; }
+  char* textString() const { return textCopy(mContent); }
+  AcDbObjectId textStyle() const { return mStyle; }
+  AcGeVector3d normal() const { return AcGeVector3d::kZAxis; }
+  double thickness() const { return 0; }
 
  private:
   AcGePoint3d mAt;
@@ -243,39 +239,31 @@ class Text : public HostEntity<AcDbText> {
 
 class Block : public HostObject<AcDbBlockTableRecord> {
  public:
-  explicit Block(std::string name) : mName(name) {}
-  Acad::ErrorStatus getName(char*& name) const override {
-    name = textCopy(mName);
-    return Acad::eOk;
-  }
-  AcGePoint3d origin() const override { return AcGePoint3d::kOrigin; }
-  bool isLayout() const override { return false; }
-  bool isAnonymous() const override { return false; }
-  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& it, bool, bool) const override {
+  AcGePoint3d origin() const { return AcGePoint3d::kOrigin; }
+  bool isLayout() const { return false; }
+  bool isAnonymous() const { return false; }
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& it, bool, bool) const {
     it = nullptr;
     return Acad::eNotImplementedYet;
   }
-  Acad::ErrorStatus pathName(char*& path) const override {
+  Acad::ErrorStatus pathName(char*& path) const {
     path = textCopy("");
     return Acad::eOk;
   }
-  bool isFromExternalReference() const override { return false; }
-  bool isFromOverlayReference() const override { return false; }
-
- private:
-  std::string mName;
+  bool isFromExternalReference() const { return false; }
+  bool isFromOverlayReference() const { return false; }
 };
 
 class Reference : public HostEntity<AcDbBlockReference> {
  public:
   Reference(AcDbObjectId block, AcGePoint3d at, double scale, double rotation)
       : mBlock(block), mAt(at), mScale(scale), mRotation(rotation) {}
-  AcDbObjectId blockTableRecord() const override { return mBlock; }
-  AcGePoint3d position() const override { return mAt; }
-  AcGeScale3d scaleFactors() const override { return AcGeScale3d(mScale); }
-  double rotation() const override { return mRotation; }
-  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
-  AcGeMatrix3d blockTransform() const override {
+  AcDbObjectId blockTableRecord() const { return mBlock; }
+  AcGePoint3d position() const { return mAt; }
+  AcGeScale3d scaleFactors() const { return AcGeScale3d(mScale); }
+  double rotation() const { return mRotation; }
+  AcGeVector3d normal() const { return AcGeVector3d::kZAxis; }
+  AcGeMatrix3d blockTransform() const {
     return AcGeMatrix3d::translation(mAt - AcGePoint3d::kOrigin) *
            AcGeMatrix3d::rotation(mRotation, AcGeVector3d::kZAxis) * AcGeMatrix3d::scaling(mScale);
   }
@@ -288,7 +276,12 @@ class Reference : public HostEntity<AcDbBlockReference> {
 
 AcDbObjectId add(AcDbObject* object, const std::string& handle, const std::string& layer = "0",
                  const std::string& linetype = "BYLAYER", Adesk::UInt16 color = 256) {
-  entries().push_back(Entry{object, handle, layer, linetype, color, 0});
+  entries().push_back(Entry{object, handle, "", layer, linetype, color, 0});
+  return AcDbObjectId().setFromOldId(long(entries().size()));
+}
+
+AcDbObjectId addRecord(AcDbObject* record, const std::string& name) {
+  entries().push_back(Entry{record, name, name, "", "", 0, 0});
   return AcDbObjectId().setFromOldId(long(entries().size()));
 }
 
@@ -331,8 +324,8 @@ char* textCopy(const std::string& text) {
 void makeDrawing() {
   if (!entries().empty()) return;
   const double degree = kPi / 180;
-  AcDbObjectId style = add(new TextStyle, "STYLE");
-  AcDbObjectId box = add(new Block("BOX"), "BLOCK");
+  AcDbObjectId style = addRecord(new TextStyle, "STANDARD");
+  AcDbObjectId box = addRecord(new Block, "BOX");
   add(new Line(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 3, 0)), "B1", "WALLS", "BYLAYER", 3);
   add(new Line(AcGePoint3d(0, 0, 0), AcGePoint3d(30, 40, 0)), "10", "WALLS");
   add(new Line(AcGePoint3d(50, 0, 1), AcGePoint3d(55, 2, 4)), "11", "0", "CONTINUOUS", 5);
@@ -381,3 +374,72 @@ char* AcDbEntity::linetype() const {
 }
 AcDbObjectId AcDbEntity::linetypeId() const { return AcDbObjectId(); }
 AcDb::Visibility AcDbEntity::visibility() const { return AcDb::kVisible; }
+
+// ---- the editor's plain members of the kinds, answered by the host's classes ----
+// Each kind has one class here; the kinds the drawing has none of answer
+// nothing (the module never meets one).
+
+namespace {
+
+template <class Kind, class Host>
+const Kind& as(const Host* object) {
+  return *static_cast<const Kind*>(object);
+}
+
+}  // namespace
+
+AcGePoint3d AcDbPoint::position() const { return as<Point>(this).position(); }
+AcGeVector3d AcDbPoint::normal() const { return as<Point>(this).normal(); }
+AcGePoint3d AcDbLine::startPoint() const { return as<Line>(this).startPoint(); }
+AcGePoint3d AcDbLine::endPoint() const { return as<Line>(this).endPoint(); }
+double AcDbCircle::radius() const { return as<Circle>(this).radius(); }
+double AcDbArc::radius() const { return as<abi::Arc>(this).radius(); }
+double AcDbArc::startAngle() const { return as<abi::Arc>(this).startAngle(); }
+double AcDbArc::endAngle() const { return as<abi::Arc>(this).endAngle(); }
+unsigned int AcDbPolyline::numVerts() const { return as<abi::Polyline>(this).numVerts(); }
+Acad::ErrorStatus AcDbPolyline::getConstantWidth(double& width) const {
+  return as<abi::Polyline>(this).getConstantWidth(width);
+}
+char* AcDbText::textString() const { return as<Text>(this).textString(); }
+AcDbObjectId AcDbText::textStyle() const { return as<Text>(this).textStyle(); }
+double AcDbText::height() const { return as<Text>(this).height(); }
+double AcDbText::widthFactor() const { return as<Text>(this).widthFactor(); }
+AcDbObjectId AcDbBlockReference::blockTableRecord() const { return as<Reference>(this).blockTableRecord(); }
+AcGeScale3d AcDbBlockReference::scaleFactors() const { return as<Reference>(this).scaleFactors(); }
+AcGeMatrix3d AcDbBlockReference::blockTransform() const { return as<Reference>(this).blockTransform(); }
+Acad::ErrorStatus AcDbBlockTableRecord::pathName(char*& path) const { return as<Block>(this).pathName(path); }
+Adesk::Boolean AcDbBlockTableRecord::isFromExternalReference() const {
+  return as<Block>(this).isFromExternalReference();
+}
+Adesk::Boolean AcDbBlockTableRecord::isFromOverlayReference() const { return as<Block>(this).isFromOverlayReference(); }
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(char*& name) const {
+  Entry* e = entryOf(this);
+  if (!e) return Acad::eNullPtr;
+  name = textCopy(e->name);
+  return Acad::eOk;
+}
+
+char* AcDbAttribute::tag() const { return nullptr; }
+Adesk::Boolean AcDbAttribute::isInvisible() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbAttribute::isConstant() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbAttribute::isVerifiable() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbAttribute::isPreset() const { return Adesk::kFalse; }
+char* AcDbAttributeDefinition::tag() const { return nullptr; }
+Adesk::Boolean AcDbAttributeDefinition::isInvisible() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbAttributeDefinition::isConstant() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbAttributeDefinition::isVerifiable() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbAttributeDefinition::isPreset() const { return Adesk::kFalse; }
+char* AcDbDimension::dimensionText() const { return nullptr; }
+AcDbObjectId AcDbDimension::dimensionStyle() const { return AcDbObjectId(); }
+AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const { return nullptr; }
+AcDb::Poly2dType AcDb2dPolyline::polyType() const { return AcDb::k2dSimplePoly; }
+double AcDb2dVertex::startWidth() const { return 0; }
+double AcDb2dVertex::endWidth() const { return 0; }
+void AcDbObjectIterator::start(Adesk::Boolean) {}
+Adesk::Boolean AcDbObjectIterator::done() const { return Adesk::kTrue; }
+void AcDbObjectIterator::step(Adesk::Boolean, Adesk::Boolean) {}
+AcDbObjectId AcDbObjectIterator::objectId() const { return AcDbObjectId(); }
+double AcDbViewport::height() const { return 0; }
+double AcDbViewport::viewHeight() const { return 0; }
+Adesk::Boolean AcDbViewport::isPerspectiveOn() const { return Adesk::kFalse; }
+Adesk::Boolean AcDbViewport::hiddenLinesRemoved() const { return Adesk::kFalse; }

@@ -16,6 +16,7 @@ namespace abi {
 struct Entry {
   AcDbObject* object;
   std::string handle;  // as in families.dxf
+  std::string name;    // of a symbol table record
   std::string layer;
   std::string linetype;
   Adesk::UInt16 color;

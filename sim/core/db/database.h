@@ -17,6 +17,7 @@
 #include "host/acdb.h"
 #include "host/acdb_entities.h"
 #include "host/acdb_symbols.h"
+#include "sim/core/db/host_answers.h"
 
 namespace sim::db {
 
@@ -99,7 +100,7 @@ HOSTAPI resbuf* xDataCopy(const ObjectCore& object, const char* regappName);
 HOSTAPI std::string recordName(AcDbObjectId record);
 
 template <class Host, class Core = ObjectCore>
-class DbObject : public Host, public Core {
+class DbObject : public Host, public Core, public AnswersOf<Host>::type {
  public:
   AcDbObject* host() override { return this; }
   resbuf* xData(const char* regappName) const override { return xDataCopy(*this, regappName); }
