@@ -8,6 +8,8 @@
 // expectation. Ends with the line "N passed, N failed".
 //
 // Usage: acad.exe --module Vistrel.arx --expected families.describe.jsonl
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -415,6 +417,23 @@ void caseUnload() {
   pump(300);
 }
 
+// What the module takes from no DLL writes as the standard says, over the
+// editor's msvcrt.dll (its printf has three exponent digits of its own).
+void caseRuntimePieces() {
+  volatile double half = -2.5, big = 123456.0, huge = 1e308;
+  expect(std::trunc(half) == -2 && std::trunc(-half) == 2, "trunc goes toward zero");
+  expect(std::to_string(-5) == "-5" && std::to_string(4000000000u) == "4000000000", "whole numbers");
+  expect(std::to_string(1LL << 40) == "1099511627776", "a long long");
+  expect(std::to_string(0.5) == "0.500000", "a real: " + std::to_string(0.5));
+  char buf[64];
+  std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, big, std::chars_format::scientific, 2);
+  expect(r.ec == std::errc() && std::string(buf, r.ptr) == "1.23e+05", "scientific: " + std::string(buf, r.ptr));
+  r = std::to_chars(buf, buf + sizeof buf, huge * 10, std::chars_format::general, 3);
+  expect(r.ec == std::errc() && std::string(buf, r.ptr) == "inf", "infinity: " + std::string(buf, r.ptr));
+  r = std::to_chars(buf, buf + 3, huge, std::chars_format::fixed, 2);
+  expect(r.ec == std::errc::value_too_large && r.ptr == buf + 3, "a text that does not fit is refused");
+}
+
 struct Case {
   const char* name;
   void (*run)();
@@ -432,6 +451,7 @@ const Case kCases[] = {
     {"TheLispFunctionSetsTheIntervalAndAnswers", caseLispFunction},
     {"ARestOfTheMouseShowsTheTip", caseHover},
     {"UnloadReleasesEverythingTheModuleTook", caseUnload},
+    {"TheRuntimePiecesWriteAsTheStandardSays", caseRuntimePieces},
 };
 
 int passed = 0, failed = 0;
