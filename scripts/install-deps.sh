@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libcairo2-dev libedit-dev
-  g++-mingw-w64-x86-64 clang libclang-rt-14-dev python3-ezdxf
+  g++-mingw-w64-i686 clang libclang-rt-14-dev python3-ezdxf
 )
 
 missing=()

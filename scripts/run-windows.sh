@@ -7,8 +7,8 @@
 #   (the options are the editor's own: --registry FILE.reg, --window WxH ...)
 # Environment: VISTREL_WIN_BUILD (default build-win), WINEPREFIX (default a
 # prefix of the editor's own under ~/.local/share/vistrel/wine, made on the
-# first run). Needs no root once wine, wine64 and the MinGW compiler are
-# installed; exits 2 with what is missing otherwise.
+# first run, 32-bit). Needs no root once wine, wine32 and the MinGW compiler
+# are installed; exits 2 with what is missing otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,21 +20,16 @@ missing() {
 if [ -z "${DISPLAY:-}" ]; then
   missing "no display: DISPLAY is not set (Wine shows its windows on an X display; start this from your desktop session)"
 fi
-# The editor is a 64-bit program: Wine's 64-bit loader runs it.
-wine=""
-if [ -x /usr/lib/wine/wine64 ]; then
-  wine=/usr/lib/wine/wine64
-elif command -v wine64 >/dev/null; then
-  wine="$(command -v wine64)"
-elif command -v wine >/dev/null; then
-  missing "Wine's 64-bit part is not installed (Debian: sudo apt-get install wine64)"
-else
-  missing "Wine is not installed (Debian: sudo apt-get install wine wine64)"
-fi
+# The editor is a 32-bit program, as the editors of its era: Wine's 32-bit
+# part runs it.
+command -v wine >/dev/null || missing "Wine is not installed (Debian: sudo apt-get install wine)"
+wine="$(command -v wine)"
+[ -x /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll ] ||
+  missing "Wine's 32-bit part is not installed (Debian: sudo dpkg --add-architecture i386; sudo apt-get update; sudo apt-get install wine32:i386)"
 command -v wineserver >/dev/null || [ -x /usr/lib/wine/wineserver ] ||
-  missing "Wine's server is not installed (Debian: sudo apt-get install wine wine64)"
-command -v x86_64-w64-mingw32-g++ >/dev/null ||
-  missing "the MinGW cross compiler is not installed (Debian: sudo apt-get install g++-mingw-w64-x86-64)"
+  missing "Wine's server is not installed (Debian: sudo apt-get install wine)"
+command -v i686-w64-mingw32-g++ >/dev/null ||
+  missing "the MinGW cross compiler is not installed (Debian: sudo apt-get install g++-mingw-w64-i686)"
 command -v cmake >/dev/null || missing "CMake is not installed (Debian: sudo apt-get install cmake)"
 command -v ninja >/dev/null || missing "Ninja is not installed (Debian: sudo apt-get install ninja-build)"
 
@@ -57,7 +52,7 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"
 if [ ! -d "$WINEPREFIX" ]; then
   echo "-- making the Wine prefix $WINEPREFIX (once)"
   mkdir -p "$(dirname "$WINEPREFIX")"
-  WINEARCH=win64 "$wine" wineboot --init </dev/null >/dev/null 2>&1 ||
+  WINEARCH=win32 "$wine" wineboot --init </dev/null >/dev/null 2>&1 ||
     missing "Wine could not make its prefix in $WINEPREFIX"
 fi
 

@@ -58,23 +58,21 @@ bool isDialog(HWND h) {
   return std::strcmp(cls, "#32770") == 0;
 }
 
+// Stops at the first visible dialog not answered yet (the parameter is
+// where it goes).
+BOOL CALLBACK findPendingDialog(HWND h, LPARAM p) {
+  if (!isDialog(h) || !IsWindowVisible(h)) return TRUE;
+  auto& a = ds().answered;
+  if (std::find(a.begin(), a.end(), h) != a.end()) return TRUE;
+  *reinterpret_cast<HWND*>(p) = h;
+  return FALSE;
+}
+
 // The visible dialog of this thread not answered yet, if any.
 HWND pendingDialog() {
-  struct Find {
-    HWND found;
-  } f{nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        auto* fp = reinterpret_cast<Find*>(p);
-        if (!isDialog(h) || !IsWindowVisible(h)) return TRUE;
-        auto& a = ds().answered;
-        if (std::find(a.begin(), a.end(), h) != a.end()) return TRUE;
-        fp->found = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&f));
-  return f.found;
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findPendingDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 // Presses a dialog's button as a click on it would.
@@ -86,23 +84,38 @@ void click(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
 }
 
+// Keeps the longest static text (the parameter is the text so far).
+BOOL CALLBACK keepLongestStatic(HWND c, LPARAM p) {
+  char cls[32] = {0};
+  GetClassNameA(c, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Static") == 0) {
+    std::string t = textOf(c);
+    auto* b = reinterpret_cast<std::string*>(p);
+    if (t.size() > b->size()) *b = t;
+  }
+  return TRUE;
+}
+
 // The longest static text of a message box is its message.
 std::string messageText(HWND dialog) {
   std::string best;
-  EnumChildWindows(
-      dialog,
-      [](HWND c, LPARAM p) -> BOOL {
-        char cls[32] = {0};
-        GetClassNameA(c, cls, sizeof cls);
-        if (lstrcmpiA(cls, "Static") == 0) {
-          std::string t = textOf(c);
-          auto* b = reinterpret_cast<std::string*>(p);
-          if (t.size() > b->size()) *b = t;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&best));
+  EnumChildWindows(dialog, keepLongestStatic, reinterpret_cast<LPARAM>(&best));
   return best;
+}
+
+// Collects the buttons (the parameter is their list).
+BOOL CALLBACK collectButton(HWND c, LPARAM p) {
+  char cls[32] = {0};
+  GetClassNameA(c, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(c);
+  return TRUE;
+}
+
+// Stops at the first icon control and keeps its icon (the parameter).
+BOOL CALLBACK findIcon(HWND c, LPARAM p) {
+  if ((GetWindowLongPtrA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+  *reinterpret_cast<HICON*>(p) = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0));
+  return FALSE;
 }
 
 // Records what the box asks and presses the queued answer's button.
@@ -117,15 +130,7 @@ UINT boxStyle(HWND dialog) {
     style = MB_OKCANCEL;
   // Buttons are laid out in order: the default one's place is the default.
   std::vector<HWND> buttons;
-  EnumChildWindows(
-      dialog,
-      [](HWND c, LPARAM p) -> BOOL {
-        char cls[32] = {0};
-        GetClassNameA(c, cls, sizeof cls);
-        if (lstrcmpiA(cls, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(p)->push_back(c);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&buttons));
+  EnumChildWindows(dialog, collectButton, reinterpret_cast<LPARAM>(&buttons));
   std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
     RECT ra, rb;
     GetWindowRect(a, &ra);
@@ -143,19 +148,10 @@ UINT boxStyle(HWND dialog) {
                         {IDI_QUESTION, MB_ICONQUESTION},
                         {IDI_EXCLAMATION, MB_ICONEXCLAMATION},
                         {IDI_ASTERISK, MB_ICONASTERISK}};
-  struct Find {
-    HICON icon;
-  } f{nullptr};
-  EnumChildWindows(
-      dialog,
-      [](HWND c, LPARAM p) -> BOOL {
-        if ((GetWindowLongPtrA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
-        reinterpret_cast<Find*>(p)->icon = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0));
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&f));
+  HICON icon = nullptr;
+  EnumChildWindows(dialog, findIcon, reinterpret_cast<LPARAM>(&icon));
   for (const Icon& i : icons)
-    if (f.icon && f.icon == LoadIconA(nullptr, i.id)) style |= i.flag;
+    if (icon && icon == LoadIconA(nullptr, i.id)) style |= i.flag;
   return style;
 }
 

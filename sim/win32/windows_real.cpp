@@ -116,24 +116,23 @@ void resetReal() {
 
 [[maybe_unused]] const bool registered = (onReset(resetReal), true);
 
+// Adds the window to the list the parameter points to.
+BOOL CALLBACK collectWindow(HWND h, LPARAM p) {
+  reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
+  return TRUE;
+}
+
+// Adds a top-level window and all its descendants to the list.
+BOOL CALLBACK collectWindowAndChildren(HWND h, LPARAM p) {
+  collectWindow(h, p);
+  EnumChildWindows(h, collectWindow, p);
+  return TRUE;
+}
+
 // Every window of this thread: the top-level ones and all their descendants.
 std::vector<HWND> threadWindows() {
   std::vector<HWND> out;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        auto* v = reinterpret_cast<std::vector<HWND>*>(p);
-        v->push_back(h);
-        EnumChildWindows(
-            h,
-            [](HWND c, LPARAM q) -> BOOL {
-              reinterpret_cast<std::vector<HWND>*>(q)->push_back(c);
-              return TRUE;
-            },
-            p);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumThreadWindows(GetCurrentThreadId(), collectWindowAndChildren, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 

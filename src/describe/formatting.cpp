@@ -18,6 +18,9 @@ constexpr double kAcresPerSquareFoot = 1.0 / 43560.0;
 constexpr double kAcresPerSquareInch = 1.0 / 6272640.0;
 // The editor's unit texts are kept to this many characters.
 constexpr size_t kMaxUnitText = 256;
+// A filled line format longer than this (a text of a drawing is at most a
+// few thousand bytes) is left out.
+constexpr size_t kMaxFilledText = size_t(1) << 20;
 
 // The bytes of the first `count` characters of a text (all of it when it is
 // shorter), never ending inside a double-byte character.
@@ -49,19 +52,22 @@ void UnitSettings::read() {
 
 std::string fillFormat(TextId format, ...) {
   const char* pattern = slot(format).c_str();
-  va_list ap;
-  va_start(ap, format);
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(nullptr, 0, pattern, copy);
-  va_end(copy);
+  // The editor's C runtime answers a text that does not fit with -1, not
+  // with the length it needs: the buffer grows until the text fits.
+  std::vector<char> buf(256);
   std::string out;
-  if (n > 0) {
-    std::vector<char> buf(size_t(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), pattern, ap);
-    out.assign(buf.data(), size_t(n));
+  for (;;) {
+    va_list ap;
+    va_start(ap, format);
+    int n = std::vsnprintf(buf.data(), buf.size(), pattern, ap);
+    va_end(ap);
+    if (n >= 0 && size_t(n) < buf.size()) {
+      out.assign(buf.data(), size_t(n));
+      break;
+    }
+    if (buf.size() >= kMaxFilledText || (n > 0 && size_t(n) >= kMaxFilledText)) break;
+    buf.resize(n > 0 ? size_t(n) + 1 : buf.size() * 2);
   }
-  va_end(ap);
   return out;
 }
 
@@ -132,7 +138,7 @@ std::string colorText(int index) {
   std::string text = slot(TextId::kColorWord) + slot(TextId::kSpace);
   if (index == 0) return text + slot(TextId::kByBlockColor);
   if (index == 256) return text + slot(TextId::kByLayerColor);
-  return text + std::to_string(index);
+  return text + decimalText(index);
 }
 
 size_t characterCount(const std::string& text) {

@@ -9,21 +9,10 @@
 #include "host/ads.h"
 #include "host/hostapi.h"
 
-namespace Adesk {
-typedef int16_t Int16;
-typedef uint16_t UInt16;
-typedef int32_t Int32;
-typedef uint32_t UInt32;
-typedef int8_t Int8;
-typedef uint8_t UInt8;
-typedef bool Boolean;
-const bool kFalse = false;
-const bool kTrue = true;
-}  // namespace Adesk
-
 namespace AcDb {
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 enum Planarity { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
+enum Visibility { kVisible = 0, kInvisible = 1 };
 }  // namespace AcDb
 
 // Identifies one object of the drawing database; the null id names nothing.
@@ -45,45 +34,52 @@ class HOSTAPI AcDbObjectId {
   intptr_t mId;
 };
 
-// Any object of the drawing database.
+// Any object of the drawing database. The editor's class has many more
+// virtual members (filing, notification, undo, cloning) before xData and
+// around it; their order can't be known here, so a module's one virtual
+// call on an object beyond isA is xData. What identifies and closes an
+// object is not virtual.
 class HOSTAPI AcDbObject : public AcRxObject {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcDbObjectId objectId() const = 0;
-  virtual Acad::ErrorStatus close() = 0;
-  virtual bool isErased() const = 0;
+  AcDbObjectId objectId() const;
+  // The object that owns this one (a block for entities, a polyline for
+  // its vertices, a table for its records).
+  AcDbObjectId ownerId() const;
+  Acad::ErrorStatus close();
+  Adesk::Boolean isErased() const;
   // A copy of the extended data of one registered application (all when
   // null), released by the caller with ads_relrb; null when there is none.
   virtual struct resbuf* xData(const char* regappName = nullptr) const = 0;
-  // The object that owns this one (a block for entities, a polyline for
-  // its vertices, a table for its records).
-  virtual AcDbObjectId ownerId() const = 0;
 };
 
-// An object that is drawn: the shared entity properties.
+// An object that is drawn: the shared entity properties, none of them
+// virtual. Of the editor's many virtual members (drawing, grips, osnap,
+// transformation, extents) a module calls only getPlane, whose place in
+// the table can't be known here.
 class HOSTAPI AcDbEntity : public AcDbObject {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  // New copies of the names, released by the caller with acutDelString.
-  virtual char* layer() const = 0;
-  virtual char* linetype() const = 0;
-  virtual Adesk::UInt16 colorIndex() const = 0;
-  virtual AcDbObjectId layerId() const = 0;
-  virtual AcDbObjectId linetypeId() const = 0;
   // The block (model space, paper space or a block definition) holding it.
-  virtual AcDbObjectId blockId() const = 0;
-  virtual bool visibility() const = 0;  // false when made invisible
+  AcDbObjectId blockId() const;
+  Adesk::UInt16 colorIndex() const;
+  // New copies of the names, released by the caller with acutDelString.
+  char* layer() const;
+  AcDbObjectId layerId() const;
+  char* linetype() const;
+  AcDbObjectId linetypeId() const;
+  AcDb::Visibility visibility() const;
   // The plane the entity lies in and how it lies there.
   virtual Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const = 0;
 };
 
 extern "C" {
 HOSTAPI Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
-                                             bool openErased = false);
+                                             Adesk::Boolean openErased = Adesk::kFalse);
 HOSTAPI Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
-                                             bool openErased = false);
+                                             Adesk::Boolean openErased = Adesk::kFalse);
 HOSTAPI Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName);
 HOSTAPI Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId);
 HOSTAPI int c5ObjIdIsEqualTo(AcDbObjectId a, AcDbObjectId b);

@@ -2,6 +2,14 @@
 // curves, points, polylines and their vertices, block references, and the
 // iterator over an object's sub-objects. All members are answered by the
 // editor; the module only reads.
+//
+// AcDbCurve's members are virtual, as in the editor, where more virtual
+// members (derivatives, offsets, projections) share the table, in an order
+// that can't be known here: the module calls only the length, area and end
+// facts. The other kinds' members (points, radii, vertices, the iterator)
+// are plain members, as in the editor; AcDbSpline::isPlanar is the
+// editor's override of an entity's virtual member, declared here in the
+// class alone.
 #pragma once
 
 #include "host/acdb.h"
@@ -19,11 +27,11 @@ class HOSTAPI AcDbObjectIterator : public AcRxObject {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual void start(bool atEnd = false) = 0;
-  virtual bool done() const = 0;
+  void start(Adesk::Boolean atEnd = Adesk::kFalse);
+  Adesk::Boolean done() const;
   // Moves on; erased sub-objects are passed over unless skipErased is false.
-  virtual void step(bool backwards = false, bool skipErased = true) = 0;
-  virtual AcDbObjectId objectId() const = 0;
+  void step(Adesk::Boolean backwards = Adesk::kFalse, Adesk::Boolean skipErased = Adesk::kTrue);
+  AcDbObjectId objectId() const;
 };
 
 // Any curve: parameters, lengths, end points, the enclosed area.
@@ -49,9 +57,9 @@ class HOSTAPI AcDbPoint : public AcDbEntity {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d position() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  AcGePoint3d position() const;
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // A straight line between two points.
@@ -59,10 +67,10 @@ class HOSTAPI AcDbLine : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d startPoint() const = 0;
-  virtual AcGePoint3d endPoint() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  AcGePoint3d startPoint() const;
+  AcGePoint3d endPoint() const;
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // A full circle.
@@ -70,10 +78,10 @@ class HOSTAPI AcDbCircle : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d center() const = 0;
-  virtual double radius() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  AcGePoint3d center() const;
+  double radius() const;
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // A circular arc, counter-clockwise about its normal from start to end.
@@ -81,12 +89,12 @@ class HOSTAPI AcDbArc : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d center() const = 0;
-  virtual double radius() const = 0;
-  virtual double startAngle() const = 0;  // radians
-  virtual double endAngle() const = 0;    // radians
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  AcGePoint3d center() const;
+  double radius() const;
+  double startAngle() const;  // radians
+  double endAngle() const;    // radians
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // An ellipse or elliptical arc.
@@ -94,13 +102,13 @@ class HOSTAPI AcDbEllipse : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d center() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual AcGeVector3d majorAxis() const = 0;
-  virtual AcGeVector3d minorAxis() const = 0;
-  virtual double radiusRatio() const = 0;
-  virtual double startAngle() const = 0;  // parameter angles, radians
-  virtual double endAngle() const = 0;
+  AcGePoint3d center() const;
+  AcGeVector3d normal() const;
+  AcGeVector3d majorAxis() const;
+  AcGeVector3d minorAxis() const;
+  double radiusRatio() const;
+  double startAngle() const;  // parameter angles, radians
+  double endAngle() const;
 };
 
 // A NURBS curve given by control points, or by fit points alone.
@@ -108,13 +116,13 @@ class HOSTAPI AcDbSpline : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual int degree() const = 0;
-  virtual bool isRational() const = 0;
+  int degree() const;
+  Adesk::Boolean isRational() const;
   virtual bool isPlanar() const = 0;
-  virtual int numControlPoints() const = 0;
-  virtual Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& point) const = 0;
-  virtual int numFitPoints() const = 0;
-  virtual Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const = 0;
+  int numControlPoints() const;
+  Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& point) const;
+  int numFitPoints() const;
+  Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& point) const;
 };
 
 // The light-weight polyline: vertices, bulges and widths inside the entity,
@@ -123,16 +131,16 @@ class HOSTAPI AcDbPolyline : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual unsigned int numVerts() const = 0;
-  virtual Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& point) const = 0;  // world
-  virtual Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& point) const = 0;  // own plane
-  virtual Acad::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const = 0;
-  virtual Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const = 0;
+  unsigned int numVerts() const;
+  Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& point) const;  // world
+  Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& point) const;  // own plane
+  Acad::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
+  Acad::ErrorStatus getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const;
   // eOk with the width when every segment has that one width.
-  virtual Acad::ErrorStatus getConstantWidth(double& width) const = 0;
-  virtual double elevation() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  Acad::ErrorStatus getConstantWidth(double& width) const;
+  double elevation() const;
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // A vertex object of an old-style polyline.
@@ -147,11 +155,11 @@ class HOSTAPI AcDb2dVertex : public AcDbVertex {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d position() const = 0;
-  virtual double bulge() const = 0;
-  virtual double startWidth() const = 0;
-  virtual double endWidth() const = 0;
-  virtual AcDb::Vertex2dType vertexType() const = 0;
+  AcGePoint3d position() const;
+  double bulge() const;
+  double startWidth() const;
+  double endWidth() const;
+  AcDb::Vertex2dType vertexType() const;
 };
 
 // A vertex of a 3D polyline, in world coordinates.
@@ -159,8 +167,8 @@ class HOSTAPI AcDb3dPolylineVertex : public AcDbVertex {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d position() const = 0;
-  virtual AcDb::Vertex3dType vertexType() const = 0;
+  AcGePoint3d position() const;
+  AcDb::Vertex3dType vertexType() const;
 };
 
 // The old-style 2D polyline, whose vertices are objects of their own.
@@ -170,13 +178,13 @@ class HOSTAPI AcDb2dPolyline : public AcDbCurve {
   AcRxClass* isA() const override;
   // A new iterator over the vertices, deleted by the caller; null when none
   // can be made.
-  virtual AcDbObjectIterator* vertexIterator() const = 0;
-  virtual AcDb::Poly2dType polyType() const = 0;
-  virtual double defaultStartWidth() const = 0;
-  virtual double defaultEndWidth() const = 0;
-  virtual double elevation() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  AcDbObjectIterator* vertexIterator() const;
+  AcDb::Poly2dType polyType() const;
+  double defaultStartWidth() const;
+  double defaultEndWidth() const;
+  double elevation() const;
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // The 3D polyline, whose vertices are objects of their own.
@@ -184,8 +192,8 @@ class HOSTAPI AcDb3dPolyline : public AcDbCurve {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcDbObjectIterator* vertexIterator() const = 0;
-  virtual AcDb::Poly3dType polyType() const = 0;
+  AcDbObjectIterator* vertexIterator() const;
+  AcDb::Poly3dType polyType() const;
 };
 
 // An insertion of a block definition.
@@ -193,11 +201,11 @@ class HOSTAPI AcDbBlockReference : public AcDbEntity {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcDbObjectId blockTableRecord() const = 0;
-  virtual AcGePoint3d position() const = 0;
-  virtual AcGeScale3d scaleFactors() const = 0;
-  virtual double rotation() const = 0;
-  virtual AcGeVector3d normal() const = 0;
+  AcDbObjectId blockTableRecord() const;
+  AcGePoint3d position() const;
+  AcGeScale3d scaleFactors() const;
+  double rotation() const;
+  AcGeVector3d normal() const;
   // From the block definition's coordinates to world coordinates.
-  virtual AcGeMatrix3d blockTransform() const = 0;
+  AcGeMatrix3d blockTransform() const;
 };

@@ -3,6 +3,11 @@
 // definitions, text and attributes with their styles, paper-space viewports,
 // and dimensions with their styles. All members are answered by the editor;
 // the module only reads.
+//
+// The solid's, the region's and the raster classes' members are virtual, as
+// in the editor (the raster classes come from its image module), in tables
+// whose earlier slots can't be known here. The text, attribute, style,
+// viewport and dimension members are plain members, as in the editor.
 #pragma once
 
 #include "host/acdb.h"
@@ -56,10 +61,10 @@ class HOSTAPI AcDbMInsertBlock : public AcDbBlockReference {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual Adesk::UInt16 columns() const = 0;
-  virtual Adesk::UInt16 rows() const = 0;
-  virtual double columnSpacing() const = 0;
-  virtual double rowSpacing() const = 0;
+  Adesk::UInt16 columns() const;
+  Adesk::UInt16 rows() const;
+  double columnSpacing() const;
+  double rowSpacing() const;
 };
 
 // The definition of a raster image: the file it comes from.
@@ -102,17 +107,17 @@ class HOSTAPI AcDbText : public AcDbEntity {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d position() const = 0;        // world
-  virtual AcGePoint3d alignmentPoint() const = 0;  // world
-  virtual double rotation() const = 0;             // radians
-  virtual double oblique() const = 0;
-  virtual double height() const = 0;
-  virtual double widthFactor() const = 0;
+  AcGePoint3d position() const;        // world
+  AcGePoint3d alignmentPoint() const;  // world
+  double rotation() const;             // radians
+  double oblique() const;
+  double height() const;
+  double widthFactor() const;
   // A new copy of the text, released by the caller with acutDelString.
-  virtual char* textString() const = 0;
-  virtual AcDbObjectId textStyle() const = 0;
-  virtual AcGeVector3d normal() const = 0;
-  virtual double thickness() const = 0;
+  char* textString() const;
+  AcDbObjectId textStyle() const;
+  AcGeVector3d normal() const;
+  double thickness() const;
 };
 
 // The definition of an attribute inside a block definition.
@@ -121,12 +126,12 @@ class HOSTAPI AcDbAttributeDefinition : public AcDbText {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
   // New copies, released by the caller with acutDelString.
-  virtual char* tag() const = 0;
-  virtual char* prompt() const = 0;
-  virtual bool isInvisible() const = 0;
-  virtual bool isConstant() const = 0;
-  virtual bool isVerifiable() const = 0;
-  virtual bool isPreset() const = 0;
+  char* tag() const;
+  char* prompt() const;
+  Adesk::Boolean isInvisible() const;
+  Adesk::Boolean isConstant() const;
+  Adesk::Boolean isVerifiable() const;
+  Adesk::Boolean isPreset() const;
 };
 
 // An attribute attached to a block reference.
@@ -135,11 +140,11 @@ class HOSTAPI AcDbAttribute : public AcDbText {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
   // A new copy, released by the caller with acutDelString.
-  virtual char* tag() const = 0;
-  virtual bool isInvisible() const = 0;
-  virtual bool isConstant() const = 0;
-  virtual bool isVerifiable() const = 0;
-  virtual bool isPreset() const = 0;
+  char* tag() const;
+  Adesk::Boolean isInvisible() const;
+  Adesk::Boolean isConstant() const;
+  Adesk::Boolean isVerifiable() const;
+  Adesk::Boolean isPreset() const;
 };
 
 // A text style.
@@ -147,11 +152,11 @@ class HOSTAPI AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual double textSize() const = 0;  // 0: the height is asked for
-  virtual double xScale() const = 0;
-  virtual double obliquingAngle() const = 0;
+  double textSize() const;  // 0: the height is asked for
+  double xScale() const;
+  double obliquingAngle() const;
   // A new copy of the font file name, released by the caller with acutDelString.
-  virtual Acad::ErrorStatus fileName(char*& name) const = 0;
+  Acad::ErrorStatus fileName(char*& name) const;
 };
 
 class HOSTAPI AcDbTextStyleTable : public AcDbSymbolTable {
@@ -178,14 +183,14 @@ class HOSTAPI AcDbViewport : public AcDbEntity {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d centerPoint() const = 0;  // on the sheet
-  virtual double width() const = 0;             // on the sheet
-  virtual double height() const = 0;            // on the sheet
-  virtual AcGePoint2d viewCenter() const = 0;   // of the model area shown
-  virtual double viewHeight() const = 0;        // of the model area shown
-  virtual bool isPerspectiveOn() const = 0;
-  virtual bool hiddenLinesRemoved() const = 0;
-  virtual Adesk::Int16 number() const = 0;
+  AcGePoint3d centerPoint() const;  // on the sheet
+  double width() const;             // on the sheet
+  double height() const;            // on the sheet
+  AcGePoint2d viewCenter() const;   // of the model area shown
+  double viewHeight() const;        // of the model area shown
+  Adesk::Boolean isPerspectiveOn() const;
+  Adesk::Boolean hiddenLinesRemoved() const;
+  Adesk::Int16 number() const;
 };
 
 // Any dimension.
@@ -193,12 +198,12 @@ class HOSTAPI AcDbDimension : public AcDbEntity {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcDbObjectId dimensionStyle() const = 0;
+  AcDbObjectId dimensionStyle() const;
   // A new copy of the text override, released by the caller with
   // acutDelString; empty when the measured text is shown.
-  virtual char* dimensionText() const = 0;
-  virtual AcGePoint3d textPosition() const = 0;
-  virtual AcGeVector3d normal() const = 0;
+  char* dimensionText() const;
+  AcGePoint3d textPosition() const;
+  AcGeVector3d normal() const;
 };
 
 // The distance between two points, measured along the line through them.
@@ -206,9 +211,9 @@ class HOSTAPI AcDbAlignedDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d xLine1Point() const = 0;
-  virtual AcGePoint3d xLine2Point() const = 0;
-  virtual AcGePoint3d dimLinePoint() const = 0;
+  AcGePoint3d xLine1Point() const;
+  AcGePoint3d xLine2Point() const;
+  AcGePoint3d dimLinePoint() const;
 };
 
 // The distance between two points, measured along a given direction.
@@ -216,10 +221,10 @@ class HOSTAPI AcDbRotatedDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d xLine1Point() const = 0;
-  virtual AcGePoint3d xLine2Point() const = 0;
-  virtual AcGePoint3d dimLinePoint() const = 0;
-  virtual double rotation() const = 0;
+  AcGePoint3d xLine1Point() const;
+  AcGePoint3d xLine2Point() const;
+  AcGePoint3d dimLinePoint() const;
+  double rotation() const;
 };
 
 // The radius of a circle or arc.
@@ -227,9 +232,9 @@ class HOSTAPI AcDbRadialDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d center() const = 0;
-  virtual AcGePoint3d chordPoint() const = 0;
-  virtual double leaderLength() const = 0;
+  AcGePoint3d center() const;
+  AcGePoint3d chordPoint() const;
+  double leaderLength() const;
 };
 
 // The diameter of a circle or arc.
@@ -237,9 +242,9 @@ class HOSTAPI AcDbDiametricDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d chordPoint() const = 0;
-  virtual AcGePoint3d farChordPoint() const = 0;
-  virtual double leaderLength() const = 0;
+  AcGePoint3d chordPoint() const;
+  AcGePoint3d farChordPoint() const;
+  double leaderLength() const;
 };
 
 // The angle between two lines.
@@ -247,11 +252,11 @@ class HOSTAPI AcDb2LineAngularDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d xLine1Start() const = 0;
-  virtual AcGePoint3d xLine1End() const = 0;
-  virtual AcGePoint3d xLine2Start() const = 0;
-  virtual AcGePoint3d xLine2End() const = 0;
-  virtual AcGePoint3d arcPoint() const = 0;
+  AcGePoint3d xLine1Start() const;
+  AcGePoint3d xLine1End() const;
+  AcGePoint3d xLine2Start() const;
+  AcGePoint3d xLine2End() const;
+  AcGePoint3d arcPoint() const;
 };
 
 // The angle at a vertex between two points.
@@ -259,10 +264,10 @@ class HOSTAPI AcDb3PointAngularDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d centerPoint() const = 0;
-  virtual AcGePoint3d xLine1Point() const = 0;
-  virtual AcGePoint3d xLine2Point() const = 0;
-  virtual AcGePoint3d arcPoint() const = 0;
+  AcGePoint3d centerPoint() const;
+  AcGePoint3d xLine1Point() const;
+  AcGePoint3d xLine2Point() const;
+  AcGePoint3d arcPoint() const;
 };
 
 // The x or y distance of a point from an origin.
@@ -270,8 +275,8 @@ class HOSTAPI AcDbOrdinateDimension : public AcDbDimension {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d origin() const = 0;
-  virtual AcGePoint3d definingPoint() const = 0;
-  virtual AcGePoint3d leaderEndPoint() const = 0;
-  virtual bool isUsingXAxis() const = 0;
+  AcGePoint3d origin() const;
+  AcGePoint3d definingPoint() const;
+  AcGePoint3d leaderEndPoint() const;
+  Adesk::Boolean isUsingXAxis() const;
 };

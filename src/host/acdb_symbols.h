@@ -1,5 +1,6 @@
 // Symbol tables of the editor's drawing database and their records: layers,
 // linetypes, blocks and registered applications; and the database itself.
+// Their members are plain members, as in the editor.
 #pragma once
 
 #include "host/acdb.h"
@@ -10,7 +11,7 @@ class HOSTAPI AcDbSymbolTableRecord : public AcDbObject {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
   // A new copy of the name, released by the caller with acutDelString.
-  virtual Acad::ErrorStatus getName(char*& name) const = 0;
+  Acad::ErrorStatus getName(char*& name) const;
 };
 
 // A layer.
@@ -18,11 +19,11 @@ class HOSTAPI AcDbLayerTableRecord : public AcDbSymbolTableRecord {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual Adesk::Int16 colorIndex() const = 0;  // negative while the layer is off
-  virtual bool isOff() const = 0;
-  virtual bool isFrozen() const = 0;
-  virtual bool isLocked() const = 0;
-  virtual AcDbObjectId linetypeObjectId() const = 0;
+  Adesk::Int16 colorIndex() const;  // negative while the layer is off
+  Adesk::Boolean isOff() const;
+  Adesk::Boolean isFrozen() const;
+  Adesk::Boolean isLocked() const;
+  AcDbObjectId linetypeObjectId() const;
 };
 
 // A linetype.
@@ -31,9 +32,9 @@ class HOSTAPI AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
   // A new copy of the description, released by the caller with acutDelString.
-  virtual Acad::ErrorStatus comments(char*& text) const = 0;
-  virtual double patternLength() const = 0;
-  virtual int numDashes() const = 0;
+  Acad::ErrorStatus comments(char*& text) const;
+  double patternLength() const;
+  int numDashes() const;
 };
 
 // A registered application, owner of extended data.
@@ -48,10 +49,10 @@ class HOSTAPI AcDbBlockTableRecordIterator : public AcRxObject {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual void start(bool atBeginning = true, bool skipErased = true) = 0;
-  virtual bool done() const = 0;
-  virtual void step(bool forward = true, bool skipErased = true) = 0;
-  virtual Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const = 0;
+  void start(Adesk::Boolean atBeginning = Adesk::kTrue, Adesk::Boolean skipErased = Adesk::kTrue);
+  Adesk::Boolean done() const;
+  void step(Adesk::Boolean forward = Adesk::kTrue, Adesk::Boolean skipErased = Adesk::kTrue);
+  Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const;
 };
 
 // A block: model space, paper space, or a block definition.
@@ -59,17 +60,17 @@ class HOSTAPI AcDbBlockTableRecord : public AcDbSymbolTableRecord {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual AcGePoint3d origin() const = 0;
-  virtual bool isLayout() const = 0;     // model space or paper space
-  virtual bool isAnonymous() const = 0;  // names beginning with "*"
-  virtual Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
-                                        bool skipErased = true) const = 0;
+  AcGePoint3d origin() const;
+  Adesk::Boolean isLayout() const;     // model space or paper space
+  Adesk::Boolean isAnonymous() const;  // names beginning with "*"
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, Adesk::Boolean atBeginning = Adesk::kTrue,
+                                Adesk::Boolean skipErased = Adesk::kTrue) const;
   // The path of the drawing an external reference comes from, a new copy
   // released by the caller with acutDelString ("" for other blocks).
-  virtual Acad::ErrorStatus pathName(char*& path) const = 0;
+  Acad::ErrorStatus pathName(char*& path) const;
   // Whether the block comes from an attached, or an overlaid, drawing.
-  virtual bool isFromExternalReference() const = 0;
-  virtual bool isFromOverlayReference() const = 0;
+  Adesk::Boolean isFromExternalReference() const;
+  Adesk::Boolean isFromOverlayReference() const;
 };
 
 // A symbol table: records by name.
@@ -77,8 +78,8 @@ class HOSTAPI AcDbSymbolTable : public AcDbObject {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual Acad::ErrorStatus getAt(const char* name, AcDbObjectId& recordId, bool getErased = false) const = 0;
-  virtual bool has(const char* name) const = 0;
+  Acad::ErrorStatus getAt(const char* name, AcDbObjectId& recordId, Adesk::Boolean getErased = Adesk::kFalse) const;
+  Adesk::Boolean has(const char* name) const;
 };
 
 class HOSTAPI AcDbLayerTable : public AcDbSymbolTable {
@@ -114,10 +115,10 @@ class HOSTAPI AcDbDatabase : public AcRxObject {
  public:
   static AcRxClass* desc();
   AcRxClass* isA() const override;
-  virtual Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode) = 0;
-  virtual Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode) = 0;
-  virtual Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode) = 0;
-  virtual Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode) = 0;
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode);
+  Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode);
 };
 
 extern "C" {

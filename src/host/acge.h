@@ -1,6 +1,9 @@
-// The editor's geometry library: points, vectors, matrices and planes.
+// The editor's geometry library: points, vectors, matrices and planes. The
+// point, vector and matrix classes are plain values of these members, with
+// no virtual member.
 #pragma once
 
+#include "host/adesk.h"
 #include "host/hostapi.h"
 
 // Tolerances for geometric comparisons.
@@ -31,7 +34,7 @@ class HOSTAPI AcGePoint3d {
   AcGePoint3d& transformBy(const AcGeMatrix3d& leftSide);
   AcGeVector3d operator-(const AcGePoint3d& p) const;
   AcGePoint3d operator+(const AcGeVector3d& v) const;
-  bool isEqualTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  Adesk::Boolean isEqualTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
   double distanceTo(const AcGePoint3d& p) const;
   static const AcGePoint3d kOrigin;
   double x, y, z;
@@ -42,9 +45,9 @@ class HOSTAPI AcGeVector3d {
   AcGeVector3d() : x(0), y(0), z(0) {}
   AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
   AcGeVector3d& transformBy(const AcGeMatrix3d& leftSide);
-  bool isEqualTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
-  bool operator==(const AcGeVector3d& v) const { return isEqualTo(v); }
-  bool operator!=(const AcGeVector3d& v) const { return !isEqualTo(v); }
+  Adesk::Boolean isEqualTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
+  Adesk::Boolean operator==(const AcGeVector3d& v) const { return isEqualTo(v); }
+  Adesk::Boolean operator!=(const AcGeVector3d& v) const { return !isEqualTo(v); }
   AcGeVector3d operator*(double s) const { return AcGeVector3d(x * s, y * s, z * s); }
   AcGeVector3d operator+(const AcGeVector3d& v) const { return AcGeVector3d(x + v.x, y + v.y, z + v.z); }
   AcGeVector3d operator-(const AcGeVector3d& v) const { return AcGeVector3d(x - v.x, y - v.y, z - v.z); }
@@ -78,12 +81,15 @@ class HOSTAPI AcGeMatrix3d {
   double entry[4][4];
 };
 
-// An entity lying in a plane.
+// An entity lying in a plane. The editor's geometry entities keep their
+// data behind a pointer of their own, whose layout can't be known here; a
+// module only makes an empty plane on its stack for getPlane to fill, and
+// reads its normal and point.
 class HOSTAPI AcGePlanarEnt {
  public:
   virtual ~AcGePlanarEnt();
-  AcGeVector3d normal() const { return mNormal; }
-  AcGePoint3d pointOnPlane() const { return mPoint; }
+  AcGeVector3d normal() const;
+  AcGePoint3d pointOnPlane() const;
 
  protected:
   AcGePoint3d mPoint;
@@ -104,7 +110,7 @@ class HOSTAPI AcGePoint2d {
   AcGePoint2d() : x(0), y(0) {}
   AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
   double distanceTo(const AcGePoint2d& p) const;
-  bool isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  Adesk::Boolean isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
   static const AcGePoint2d kOrigin;
   double x, y;
 };

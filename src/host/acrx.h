@@ -2,6 +2,7 @@
 // system, the system registry and the command stack.
 #pragma once
 
+#include "host/adesk.h"
 #include "host/hostapi.h"
 
 namespace AcRx {
@@ -21,6 +22,7 @@ enum AppRetCode {
   kRetOK = 0,
   kRetError = 3,
 };
+enum Ordering { kLessThan = -1, kEqual = 0, kGreaterThan = 1, kNotOrderable = 2 };
 }  // namespace AcRx
 
 namespace Acad {
@@ -50,16 +52,27 @@ enum ErrorStatus {
 
 class AcRxClass;
 
-// Root of the runtime class system.
+// Root of the runtime class system. Its six virtual members, in this
+// order, begin the table of every class of the editor; isKindOf is inline,
+// answered by isA and the class's isDerivedFrom.
 class HOSTAPI AcRxObject {
  public:
   virtual ~AcRxObject();
+  static AcRxObject* cast(const AcRxObject* inPtr) { return const_cast<AcRxObject*>(inPtr); }
   static AcRxClass* desc();
   virtual AcRxClass* isA() const;
-  bool isKindOf(const AcRxClass* aClass) const;
+  inline Adesk::Boolean isKindOf(const AcRxClass* aClass) const;
+  virtual AcRxObject* clone() const;
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other);
+  virtual Adesk::Boolean isEqualTo(const AcRxObject* other) const;
+  virtual AcRx::Ordering comparedTo(const AcRxObject* other) const;
+
+ protected:
+  AcRxObject();
 };
 
-// Runtime class descriptor: name, DXF name and parent.
+// Runtime class descriptor: name, DXF name and parent. The editor makes
+// its descriptors itself; the constructor is the substitute editor's.
 class HOSTAPI AcRxClass : public AcRxObject {
  public:
   AcRxClass(const char* name, const char* dxfName, AcRxClass* parent);
@@ -69,7 +82,7 @@ class HOSTAPI AcRxClass : public AcRxObject {
   const char* name() const;
   const char* dxfName() const;
   AcRxClass* myParent() const;
-  bool isDerivedFrom(const AcRxClass* other) const;
+  Adesk::Boolean isDerivedFrom(const AcRxClass* other) const;
 
  private:
   const char* mName;
@@ -77,7 +90,12 @@ class HOSTAPI AcRxClass : public AcRxObject {
   AcRxClass* mParent;
 };
 
-// A dictionary of named runtime objects.
+inline Adesk::Boolean AcRxObject::isKindOf(const AcRxClass* aClass) const { return isA()->isDerivedFrom(aClass); }
+
+// A dictionary of named runtime objects. The editor's class has more
+// virtual members (lookups by number, insertion, removal, iteration) whose
+// order can't be known here; a module calls only the lookup by name, which
+// the editor's command-stack lookup (acedRegCmds) is made of.
 class HOSTAPI AcRxDictionary : public AcRxObject {
  public:
   static AcRxClass* desc();
@@ -93,12 +111,21 @@ typedef void (*AcRxFunctionPtr)(void);
 
 #define ACRX_COMMAND_DOCK "ACAD_REGISTERED_COMMANDS"
 
+class AcEdCommand;
+class AcEdCommandIterator;
+
 // The editor's command stack: groups of commands by global and local name.
+// Its virtual members in the order of the era's documentation; that this is
+// the order of the editor's table can't be checked here.
 class HOSTAPI AcEdCommandStack : public AcRxObject {
  public:
   static AcRxClass* desc();
   virtual Acad::ErrorStatus addCommand(const char* cmdGroupName, const char* cmdGlobalName, const char* cmdLocalName,
-                                       int commandFlags, AcRxFunctionPtr functionAddr) = 0;
+                                       Adesk::Int32 commandFlags, AcRxFunctionPtr functionAddr) = 0;
+  virtual AcEdCommandIterator* iterator() = 0;
+  virtual AcEdCommand* lookupGlobalCmd(const char* cmdName) = 0;
+  virtual AcEdCommand* lookupLocalCmd(const char* cmdName) = 0;
+  virtual Acad::ErrorStatus popGroupToTop(const char* groupName) = 0;
   virtual Acad::ErrorStatus removeCmd(const char* cmdGroupName, const char* cmdGlobalName) = 0;
   virtual Acad::ErrorStatus removeGroup(const char* groupName) = 0;
 };
@@ -110,7 +137,7 @@ typedef int (*SetAcrxPtpFn)(void* acrxPtp);
 
 extern "C" {
 HOSTAPI AcRxDictionary* acrxSysRegistry(void);
-HOSTAPI bool acrxUnlockApplication(void* appId);
+HOSTAPI Adesk::Boolean acrxUnlockApplication(void* appId);
 HOSTAPI void acrx_abort(const char* format, ...);
 HOSTAPI void acutDelString(char*& str);
 }

@@ -71,7 +71,7 @@ std::string autostartKeywords() {
 // The interval is put in where the table's line format has its number.
 std::string timerPrompt(int32_t interval) {
   return slot(TextId::kLineBreak) + shown(TextId::kTimerQuestionHead) + slot(TextId::kSpace) +
-         asDefault(std::to_string(interval)) + slot(TextId::kColon) + slot(TextId::kSpace);
+         asDefault(decimalText(interval)) + slot(TextId::kColon) + slot(TextId::kSpace);
 }
 
 // Whether the answer is exactly one of the two keywords.
@@ -112,7 +112,10 @@ void timerQuestion() {
 bool intervalArgument(const resbuf* arg, int32_t& milliseconds) {
   double value;
   switch (arg->restype) {
-    case RTREAL: value = std::trunc(arg->resval.rreal); break;
+    case RTREAL:
+      value = arg->resval.rreal;
+      value = value < 0 ? std::ceil(value) : std::floor(value);
+      break;
     case RTSHORT: value = arg->resval.rint; break;
     case RTLONG: value = double(arg->resval.rlong); break;
     default: return false;

@@ -1,6 +1,7 @@
 // Text loading, the string slots and the first-use text sets.
 #include "resources/texts.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "shell/state.h"
@@ -25,6 +26,12 @@ const std::string kEmpty;
 }  // namespace
 
 std::string configPrefix;
+
+std::string decimalText(long value) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%ld", value);
+  return buf;
+}
 
 std::string loadText(TextId id) {
   // Straight from the module's own instance: a search of the UI class

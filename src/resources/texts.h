@@ -14,6 +14,9 @@ std::string loadText(TextId id);
 // first and then in any language; 0 stands for the thread's UI language.
 std::string loadTextForLanguage(TextId id, HINSTANCE module, WORD language);
 
+// A whole number in decimal, as printf's "%ld" writes it.
+std::string decimalText(long value);
+
 // The slots: one global text per id that has one, empty until
 // fillStringSlots; every other id reads as the empty text.
 bool hasSlot(TextId id);

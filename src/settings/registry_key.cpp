@@ -30,7 +30,7 @@ std::string expandEnvironment(const std::string& text) {
     // that was too small again.
     if (again == 0 || again > needed) return std::string();
   }
-  return std::string(buf.data(), strnlen(buf.data(), buf.size()));
+  return std::string(buf.data(), boundedLength(buf.data(), buf.size()));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ std::string RegistryKey::readString(const std::string& valueName) const {
     return std::string();
   if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string();
   // A text stored without its terminating zero ends where its bytes end.
-  std::string text(buf.data(), strnlen(buf.data(), got < size ? got : size));
+  std::string text(buf.data(), boundedLength(buf.data(), got < size ? got : size));
   return type == REG_EXPAND_SZ ? expandEnvironment(text) : text;
 }
 
@@ -123,6 +123,11 @@ AppRootKey::AppRootKey() : RegistryKey(appRootPath(), HKEY_CURRENT_USER) {}
 HostRootKey::HostRootKey() : RegistryKey(hostRootPath(), HKEY_LOCAL_MACHINE) {}
 
 std::string appRootPath() { return std::string(kProductPath) + "\\" + kVersion; }
+
+size_t boundedLength(const char* text, size_t size) {
+  const void* end = std::memchr(text, 0, size);
+  return end ? size_t(static_cast<const char*>(end) - text) : size;
+}
 
 std::string hostRootPath() {
   RegistryKey versionKey(kHostVersionPath, HKEY_LOCAL_MACHINE);

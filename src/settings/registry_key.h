@@ -56,5 +56,7 @@ class HostRootKey : public RegistryKey {
 // HKEY_LOCAL_MACHINE: its version key, a backslash and the value of "CurVer";
 // empty when the version key cannot be opened.
 std::string hostRootPath();
+// The length of a text that ends at its first zero or at `size` bytes.
+size_t boundedLength(const char* text, size_t size);
 // The path AppRootKey opens: the product path and the version joined.
 std::string appRootPath();

@@ -84,7 +84,7 @@ void storeChoice(const LOGFONTA& font) {
   AppRootKey root;
   RegistryKey settings(kSettingsKey, root.keyHandle());
   if (!settings.isOpen()) return;
-  settings.writeString(kFaceValue, std::string(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
+  settings.writeString(kFaceValue, std::string(font.lfFaceName, boundedLength(font.lfFaceName, LF_FACESIZE)));
   settings.writeDword(kHeightValue, font.lfHeight);
   settings.writeDword(kWeightValue, font.lfWeight);
   settings.writeDword(kItalicValue, font.lfItalic);

@@ -20,7 +20,10 @@
 
 namespace {
 
-AFX_EXTENSION_MODULE extensionModule = {FALSE, nullptr, nullptr};
+AFX_EXTENSION_MODULE extensionModule = {FALSE, nullptr, nullptr, nullptr, nullptr};
+// The module's library in the class library's resource chain, which owns
+// and deletes it.
+CDynLinkLibrary* extensionLibrary = nullptr;
 
 // The group's name, loaded on the first start-up; the options command's
 // global name is the same text.
@@ -44,10 +47,13 @@ constexpr int kCommandFlags = ACRX_CMD_TRANSPARENT | ACRX_CMD_REDRAW;
 void initExtensionModule() {
   moduleResourceHandle = moduleInstance;
   AfxInitExtensionModule(extensionModule, moduleInstance);
-  new CDynLinkLibrary(extensionModule, FALSE);
+  extensionLibrary = new CDynLinkLibrary(extensionModule, FALSE);
 }
 
-void termExtensionModule() { AfxTermExtensionModule(extensionModule, FALSE); }
+void termExtensionModule() {
+  AfxTermExtensionModule(extensionModule, FALSE);
+  extensionLibrary = nullptr;
+}
 
 // The editor's command stack, looked up afresh; null when missing or not one.
 AcEdCommandStack* commandStack() {

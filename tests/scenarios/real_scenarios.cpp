@@ -20,20 +20,20 @@ namespace {
 using namespace scenario;
 namespace hx = hover_expectations;
 
+// Collects the scalable faces (the parameter is their list).
+int CALLBACK collectTrueTypeFace(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM p) {
+  if ((type & TRUETYPE_FONTTYPE) && lf->lfFaceName[0] != '@')
+    reinterpret_cast<std::vector<std::string>*>(p)->push_back(lf->lfFaceName);
+  return 1;
+}
+
 // A scalable face the system offers, preferring the ones the project installs.
 std::string installedFace() {
   std::vector<std::string> faces;
   HDC dc = GetDC(nullptr);
   LOGFONTA want{};
   want.lfCharSet = DEFAULT_CHARSET;
-  EnumFontFamiliesExA(
-      dc, &want,
-      [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM p) -> int {
-        if ((type & TRUETYPE_FONTTYPE) && lf->lfFaceName[0] != '@')
-          reinterpret_cast<std::vector<std::string>*>(p)->push_back(lf->lfFaceName);
-        return 1;
-      },
-      reinterpret_cast<LPARAM>(&faces), 0);
+  EnumFontFamiliesExA(dc, &want, collectTrueTypeFace, reinterpret_cast<LPARAM>(&faces), 0);
   ReleaseDC(nullptr, dc);
   for (const char* preferred : {"Liberation Sans", "Liberation Serif", "Tahoma", "DejaVu Sans"})
     for (const auto& f : faces)

@@ -203,21 +203,21 @@ struct AtTheScreen {
 };
 AtTheScreen person;
 
+// Stops at the first visible dialog box and keeps it (the parameter).
+BOOL CALLBACK findVisibleBox(HWND h, LPARAM p) {
+  char cls[16] = {0};
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(h)) return TRUE;
+  *reinterpret_cast<HWND*>(p) = h;
+  return FALSE;
+}
+
 // The person, a while after the box came up: it is still there, unanswered,
 // and they press Yes.
 void CALLBACK pressYes(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   HWND box = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        char cls[16] = {0};
-        GetClassNameA(h, cls, sizeof cls);
-        if (std::string(cls) != "#32770" || !IsWindowVisible(h)) return TRUE;
-        *reinterpret_cast<HWND*>(p) = h;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
+  EnumThreadWindows(GetCurrentThreadId(), findVisibleBox, reinterpret_cast<LPARAM>(&box));
   person.stillThere = box != nullptr;
   if (box) SendMessageA(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
 }

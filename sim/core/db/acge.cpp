@@ -36,7 +36,7 @@ AcGePoint3d& AcGePoint3d::transformBy(const AcGeMatrix3d& m) {
 AcGeVector3d AcGePoint3d::operator-(const AcGePoint3d& p) const { return AcGeVector3d(x - p.x, y - p.y, z - p.z); }
 AcGePoint3d AcGePoint3d::operator+(const AcGeVector3d& v) const { return AcGePoint3d(x + v.x, y + v.y, z + v.z); }
 
-bool AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const {
+Adesk::Boolean AcGePoint3d::isEqualTo(const AcGePoint3d& p, const AcGeTol& tol) const {
   return distanceTo(p) <= tol.equalPoint();
 }
 
@@ -52,7 +52,7 @@ AcGeVector3d& AcGeVector3d::transformBy(const AcGeMatrix3d& m) {
   return *this;
 }
 
-bool AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const {
+Adesk::Boolean AcGeVector3d::isEqualTo(const AcGeVector3d& v, const AcGeTol& tol) const {
   return (*this - v).length() <= tol.equalVector();
 }
 
@@ -63,7 +63,9 @@ double AcGeVector3d::length() const {
   // power of two (exact), the length scaled back.
   double m = std::max({std::fabs(x), std::fabs(y), std::fabs(z)});
   if (m == 0 || !std::isfinite(m)) return m;
-  int e = std::ilogb(m);
+  int e = 0;
+  std::frexp(m, &e);  // m is 2^(e-1) times [1, 2)
+  --e;
   double sx = std::ldexp(x, -e), sy = std::ldexp(y, -e), sz = std::ldexp(z, -e);
   return std::ldexp(std::sqrt(sx * sx + sy * sy + sz * sz), e);
 }
@@ -79,7 +81,7 @@ AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
 }
 
 double AcGePoint2d::distanceTo(const AcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
-bool AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const {
+Adesk::Boolean AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const {
   return distanceTo(p) <= tol.equalPoint();
 }
 
@@ -198,6 +200,8 @@ AcGeMatrix3d AcGeMatrix3d::translation(const AcGeVector3d& v) {
 // ---- planes ------------------------------------------------------------------
 
 AcGePlanarEnt::~AcGePlanarEnt() = default;
+AcGeVector3d AcGePlanarEnt::normal() const { return mNormal; }
+AcGePoint3d AcGePlanarEnt::pointOnPlane() const { return mPoint; }
 
 AcGePlane::AcGePlane() { set(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis); }
 AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal) { set(origin, normal); }

@@ -555,20 +555,22 @@ const AcDbObjectId AcDbObjectId::kNull;
 
 extern "C" {
 
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
+                                     Adesk::Boolean openErased) {
   ObjectCore* o = find(id);
   logCall("acdbOpenAcDbObject " + (o ? dxfNameOf(*o) : std::string("?")));
   if (shouldFail("acdbOpenAcDbObject")) return Acad::eInvalidInput;
-  return openObject(pObj, id, mode, openErased);
+  return openObject(pObj, id, mode, openErased != 0);
 }
 
-Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
+                                     Adesk::Boolean openErased) {
   ObjectCore* o = find(id);
   logCall("acdbOpenAcDbEntity " + (o ? dxfNameOf(*o) : std::string("?")));
   if (shouldFail("acdbOpenAcDbEntity")) return Acad::eInvalidInput;
   if (o && !o->isEntity()) return Acad::eNotThatKindOfClass;
   AcDbObject* obj = nullptr;
-  Acad::ErrorStatus es = openObject(obj, id, mode, openErased);
+  Acad::ErrorStatus es = openObject(obj, id, mode, openErased != 0);
   if (es == Acad::eOk) pEnt = static_cast<AcDbEntity*>(obj);
   return es;
 }
@@ -587,3 +589,32 @@ Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId) {
 int c5ObjIdIsEqualTo(AcDbObjectId a, AcDbObjectId b) { return a == b ? 1 : 0; }
 
 }  // extern "C"
+
+// ---- the host's non-virtual members of objects and entities ----------------
+// Every object of the substitute drawing is a DbObject: its host class and
+// its core are two bases of one object, so the core is a cross-cast away.
+
+namespace {
+
+const sim::db::ObjectCore& coreOf(const AcDbObject* object) {
+  return dynamic_cast<const sim::db::ObjectCore&>(*object);
+}
+sim::db::ObjectCore& coreOf(AcDbObject* object) { return dynamic_cast<sim::db::ObjectCore&>(*object); }
+const sim::db::EntityCore& coreOf(const AcDbEntity* entity) {
+  return dynamic_cast<const sim::db::EntityCore&>(*entity);
+}
+
+}  // namespace
+
+AcDbObjectId AcDbObject::objectId() const { return coreOf(this).mId; }
+AcDbObjectId AcDbObject::ownerId() const { return coreOf(this).mOwner; }
+Acad::ErrorStatus AcDbObject::close() { return sim::db::closeObject(coreOf(this)); }
+Adesk::Boolean AcDbObject::isErased() const { return coreOf(this).mErased; }
+
+AcDbObjectId AcDbEntity::blockId() const { return coreOf(this).mOwner; }
+Adesk::UInt16 AcDbEntity::colorIndex() const { return coreOf(this).mColor; }
+char* AcDbEntity::layer() const { return sim::db::hostText(sim::db::recordName(coreOf(this).mLayer)); }
+AcDbObjectId AcDbEntity::layerId() const { return coreOf(this).mLayer; }
+char* AcDbEntity::linetype() const { return sim::db::hostText(sim::db::recordName(coreOf(this).mLinetype)); }
+AcDbObjectId AcDbEntity::linetypeId() const { return coreOf(this).mLinetype; }
+AcDb::Visibility AcDbEntity::visibility() const { return coreOf(this).mInvisible ? AcDb::kInvisible : AcDb::kVisible; }

@@ -17,6 +17,7 @@
 #include "host/acdb.h"
 #include "host/acdb_entities.h"
 #include "host/acdb_symbols.h"
+#include "sim/core/db/host_answers.h"
 
 namespace sim::db {
 
@@ -99,29 +100,20 @@ HOSTAPI resbuf* xDataCopy(const ObjectCore& object, const char* regappName);
 HOSTAPI std::string recordName(AcDbObjectId record);
 
 template <class Host, class Core = ObjectCore>
-class DbObject : public Host, public Core {
+class DbObject : public Host, public Core, public AnswersOf<Host>::type {
  public:
   AcDbObject* host() override { return this; }
-  AcDbObjectId objectId() const override { return this->mId; }
-  Acad::ErrorStatus close() override { return closeObject(*this); }
-  bool isErased() const override { return this->mErased; }
   resbuf* xData(const char* regappName) const override { return xDataCopy(*this, regappName); }
-  AcDbObjectId ownerId() const override { return this->mOwner; }
 };
 
 // A new host copy of a text (released by the module with acutDelString).
 HOSTAPI char* hostText(const std::string& text);
 
+// The entity properties, which the host's AcDbEntity answers from the
+// EntityCore (database.cpp).
 template <class Host>
 class DbEntity : public DbObject<Host, EntityCore> {
  public:
-  char* layer() const override { return hostText(recordName(this->mLayer)); }
-  char* linetype() const override { return hostText(recordName(this->mLinetype)); }
-  Adesk::UInt16 colorIndex() const override { return this->mColor; }
-  AcDbObjectId layerId() const override { return this->mLayer; }
-  AcDbObjectId linetypeId() const override { return this->mLinetype; }
-  AcDbObjectId blockId() const override { return this->mOwner; }
-  bool visibility() const override { return !this->mInvisible; }
   Acad::ErrorStatus getPlane(AcGePlane&, AcDb::Planarity&) const override { return Acad::eNotApplicable; }
 };
 

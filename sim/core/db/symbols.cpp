@@ -40,7 +40,7 @@ Standard& standard() {
 }
 
 // Walks the live entities of a block.
-class BlockIterator : public AcDbBlockTableRecordIterator {
+class BlockIterator : public AcDbBlockTableRecordIterator, public AcDbBlockTableRecordIteratorAnswers {
  public:
   explicit BlockIterator(const BlockRecord& b) : mBlock(b.mId) { acquire(Res::ObjectIterator); }
   ~BlockIterator() override { release(Res::ObjectIterator); }
@@ -78,7 +78,7 @@ class BlockIterator : public AcDbBlockTableRecordIterator {
 };
 
 // The drawing as the module reaches its tables.
-class CurrentDatabase : public AcDbDatabase {
+class CurrentDatabase : public AcDbDatabase, public AcDbDatabaseAnswers {
  public:
   Acad::ErrorStatus getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode m) override {
     return open(standard().blocks, t, m);

@@ -16,7 +16,7 @@ class HOSTAPI VertexOwner {
 };
 
 // Walks a polyline's vertex list; counted as an iterator until deleted.
-class HOSTAPI VertexIterator : public AcDbObjectIterator {
+class HOSTAPI VertexIterator : public AcDbObjectIterator, public AcDbObjectIteratorAnswers {
  public:
   explicit VertexIterator(AcDbObjectId polyline);
   ~VertexIterator() override;

@@ -11,7 +11,13 @@
 namespace {
 
 struct AfxState {
-  AFX_MODULE_STATE state{nullptr, nullptr, "AutoCAD"};
+  AfxState() {
+    state.m_pCurrentWinApp = nullptr;
+    state.m_hCurrentInstanceHandle = nullptr;
+    state.m_hCurrentResourceHandle = nullptr;
+    state.m_lpszCurrentAppName = "AutoCAD";
+  }
+  AFX_MODULE_STATE state;
   CDynLinkLibrary* chain = nullptr;
 };
 
@@ -29,6 +35,8 @@ void resetAfx() {
 
 }  // namespace
 
+CNoTrackObject::~CNoTrackObject() = default;
+
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL bSystem)
     : m_hModule(state.hModule), m_hResource(state.hResource), m_bSystem(bSystem), m_pNextDLL(afx().chain) {
   afx().chain = this;
@@ -45,7 +53,7 @@ CDynLinkLibrary::~CDynLinkLibrary() {
   sim::release(sim::Res::DynLinkLibrary);
 }
 
-AFX_MODULE_STATE* AfxGetModuleState() {
+AFX_MODULE_STATE* AFXAPI AfxGetModuleState() {
   if (!afx().state.m_hCurrentResourceHandle) {
     afx().state.m_hCurrentResourceHandle = sim::win::systemInstance();
     afx().state.m_hCurrentInstanceHandle = sim::win::systemInstance();
@@ -53,9 +61,7 @@ AFX_MODULE_STATE* AfxGetModuleState() {
   return &afx().state;
 }
 
-HINSTANCE AfxGetResourceHandle() { return AfxGetModuleState()->m_hCurrentResourceHandle; }
-
-HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
+HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
   HINSTANCE current = AfxGetResourceHandle();
   if (FindResourceA(current, name, type)) return current;
   for (CDynLinkLibrary* d = afx().chain; d; d = d->m_pNextDLL)
@@ -63,7 +69,7 @@ HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
   return current;
 }
 
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
+BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
   sim::logCall("AfxInitExtensionModule");
   if (state.bInitialized) return TRUE;
   state.hModule = hModule;
@@ -72,7 +78,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
   return TRUE;
 }
 
-void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll) {
+void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll) {
   sim::logCall("AfxTermExtensionModule");
   if (!state.bInitialized) return;
   std::vector<CDynLinkLibrary*> mine;

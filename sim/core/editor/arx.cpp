@@ -1,5 +1,6 @@
-// The substitute ObjectARX runtime: runtime classes, the system registry
-// with the command stack, application unlocking and the fatal-error routine.
+// The substitute ObjectARX runtime: the system registry with the command
+// stack, application unlocking and the fatal-error routine (the runtime
+// classes are in runtime_classes.cpp).
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -13,46 +14,6 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/internal.h"
 #include "sim/core/world.h"
-
-// ---- runtime classes ------------------------------------------------------
-
-AcRxObject::~AcRxObject() = default;
-
-AcRxClass* AcRxObject::desc() {
-  static AcRxClass cls("AcRxObject", "", nullptr);
-  return &cls;
-}
-AcRxClass* AcRxObject::isA() const { return desc(); }
-bool AcRxObject::isKindOf(const AcRxClass* aClass) const {
-  AcRxClass* mine = isA();
-  return mine && mine->isDerivedFrom(aClass);
-}
-
-AcRxClass::AcRxClass(const char* name, const char* dxfName, AcRxClass* parent)
-    : mName(name), mDxfName(dxfName), mParent(parent) {}
-AcRxClass::~AcRxClass() = default;
-AcRxClass* AcRxClass::desc() {
-  static AcRxClass cls("AcRxClass", "", AcRxObject::desc());
-  return &cls;
-}
-AcRxClass* AcRxClass::isA() const { return desc(); }
-const char* AcRxClass::name() const { return mName; }
-const char* AcRxClass::dxfName() const { return mDxfName; }
-AcRxClass* AcRxClass::myParent() const { return mParent; }
-bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
-  for (const AcRxClass* c = this; c; c = c->mParent)
-    if (c == other) return true;
-  return false;
-}
-
-AcRxClass* AcRxDictionary::desc() {
-  static AcRxClass cls("AcRxDictionary", "", AcRxObject::desc());
-  return &cls;
-}
-AcRxClass* AcEdCommandStack::desc() {
-  static AcRxClass cls("AcEdCommandStack", "", AcRxObject::desc());
-  return &cls;
-}
 
 namespace sim::editor {
 namespace {
@@ -69,16 +30,23 @@ class CommandStack : public AcEdCommandStack {
  public:
   AcRxClass* isA() const override { return AcEdCommandStack::desc(); }
 
-  Acad::ErrorStatus addCommand(const char* group, const char* global, const char* local, int flags,
+  Acad::ErrorStatus addCommand(const char* group, const char* global, const char* local, Adesk::Int32 flags,
                                AcRxFunctionPtr fn) override {
     logCall(std::string("addCommand ") + (global ? global : "?"));
     if (shouldFail("addCommand")) return Acad::eInvalidInput;
     if (!group || !global || !local || !fn || !*global) return Acad::eInvalidInput;
     for (const auto& c : commandStore())
       if (upper(c.globalName) == upper(global)) return Acad::eDuplicateKey;
-    commandStore().push_back(Command{group, global, local, flags, fn});
+    commandStore().push_back(Command{group, global, local, int(flags), fn});
     return Acad::eOk;
   }
+
+  // The substitute's commands are run by name (sim::editor::runCommand):
+  // no command objects, no iteration, no group order.
+  AcEdCommandIterator* iterator() override { return nullptr; }
+  AcEdCommand* lookupGlobalCmd(const char*) override { return nullptr; }
+  AcEdCommand* lookupLocalCmd(const char*) override { return nullptr; }
+  Acad::ErrorStatus popGroupToTop(const char*) override { return Acad::eNotImplementedYet; }
 
   Acad::ErrorStatus removeCmd(const char* group, const char* global) override {
     auto& cs = commandStore();
@@ -155,10 +123,10 @@ AcRxDictionary* acrxSysRegistry(void) {
   return &reg;
 }
 
-bool acrxUnlockApplication(void* appId) {
+Adesk::Boolean acrxUnlockApplication(void* appId) {
   logCall("acrxUnlockApplication");
   sim::editor::unlocked().push_back(appId);
-  return true;
+  return Adesk::kTrue;
 }
 
 void acrx_abort(const char* format, ...) {
