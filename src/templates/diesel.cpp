@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "templates/ascii_text.h"
 
@@ -408,8 +410,13 @@ bool parseDieselNumber(std::string_view text, double& value) {
   // Digits, a point, a sign and an exponent only: no inf, nan or hex.
   for (char c : s)
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(value);
+  // strtod on a terminated copy: the runtime of the editor's era has no
+  // from_chars for reals. The characters were checked above, so the C
+  // locale's reading is the only one that can apply.
+  std::string copy(s);
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size() && std::isfinite(value);
 }
 
 bool compileDiesel(std::string_view text, int depth, DieselExpr& out, DieselError& error) {
