@@ -2,8 +2,10 @@
 // interface: keys with case-blind names, typed values kept as bytes.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/win32.h"
@@ -17,23 +19,39 @@ struct Value {
   std::vector<BYTE> data;
 };
 
-// One key. Subkeys stay in case-blind order of their names, which gives
-// enumeration its stable order; values keep the order of their first write.
+// One key. Subkeys are kept by their case-blind names, whose order is
+// enumeration's stable order; values keep the order of their first write.
+// Both are found by name in logarithmic or constant time, so that a key of
+// many thousand subkeys or values loads in linear time.
 struct Key {
   std::string name;
   Key* parent = nullptr;
-  std::vector<std::shared_ptr<Key>> children;
+  std::map<std::u32string, std::shared_ptr<Key>> children;
   std::vector<Value> values;
+  std::unordered_map<std::u32string, size_t> valueAt;  // index into values by case-blind name
   bool readOnly = false;  // the user may not change this key or anything below it
   bool deleted = false;   // removed while a handle still referred to it
 
   std::shared_ptr<Key> child(const std::string& childName) const;
   std::shared_ptr<Key> addChild(const std::string& childName);
   void removeChild(const Key* k);
+  // The subkey at an enumeration index; null past the last. Walking the
+  // indices in order takes linear time.
+  std::shared_ptr<Key> childAt(size_t index) const;
   Value* value(const std::string& valueName);
   void setValue(const std::string& valueName, DWORD type, const std::vector<BYTE>& data);
   bool removeValue(const std::string& valueName);
+
+ private:
+  // Where the last childAt stood, so that the next index is one step on.
+  mutable size_t mCursorIndex = 0;
+  mutable std::map<std::u32string, std::shared_ptr<Key>>::const_iterator mCursor;
+  mutable bool mCursorValid = false;
 };
+
+// Grows with every change to either tree, made by a Win32 call or the
+// control interface.
+extern unsigned long long changeCount;
 
 // Names compare as the registry compares them: without regard to case, in
 // the ANSI code page.

@@ -84,4 +84,10 @@ int compareCaseBlind(int codePage, std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+std::u32string caseBlindKey(int codePage, std::string_view bytes) {
+  std::u32string key(bytes.size(), U'\0');
+  for (size_t i = 0; i < bytes.size(); ++i) key[i] = upperOf(toUnicode(codePage, static_cast<unsigned char>(bytes[i])));
+  return key;
+}
+
 }  // namespace sim::codec

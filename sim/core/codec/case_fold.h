@@ -25,5 +25,9 @@ HOSTAPI std::string foldLower(int codePage, std::string_view bytes);
 // as Unicode, as the registry orders and matches its names. Negative, zero
 // or positive.
 HOSTAPI int compareCaseBlind(int codePage, std::string_view a, std::string_view b);
+// The text as compareCaseBlind sees it: its characters upper-cased in
+// Unicode. Two texts are equal without regard to case when their keys are,
+// and the keys' order is compareCaseBlind's.
+HOSTAPI std::u32string caseBlindKey(int codePage, std::string_view bytes);
 
 }  // namespace sim::codec
