@@ -224,9 +224,11 @@ bool canReplaceFile(const std::string& path, std::string* reason) {
     why = "the folder " + folder + " does not exist";
   } else {
     DWORD a = GetFileAttributesA(path.c_str());
+    DWORD code = a == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) why = "not a regular file";
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY)) why = "the file is read-only";
-    if (a != INVALID_FILE_ATTRIBUTES && why.empty()) {
+    // A device has no attributes to give (Wine says so of /dev/full).
+    if (why.empty() && code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
       // A device (NUL, or /dev/full under Wine) is no file to replace.
       HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
