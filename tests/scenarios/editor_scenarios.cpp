@@ -56,16 +56,11 @@ SCENARIO(EditorRunsTheLispFunction) {
   CHECK_MSG(r.status == 0 && has(r, "Command: (Vistrel 750 nil)\n(nil 750)\n"), said(r));
 }
 
-// The next run finds the setting: in the real registry, which keeps itself,
-// or in the substitute's file.
+// The next run on the same file finds the setting, on either build.
 SCENARIO(EditorKeepsTheSettingForTheNextRun) {
-  std::vector<std::string> registry{"--registry", scratchFile("registry.reg")};
-  std::vector<std::string> first = registry;
-  first.insert(first.end(), {"--type", "(Vistrel 750 nil)"});
-  REQUIRE(runEditor(first).status == 0);
-  std::vector<std::string> next = sim::win::regKeepsItself() ? std::vector<std::string>{} : registry;
-  next.insert(next.end(), {"--type", "(Vistrel)"});
-  EditorRun r = runEditor(next);
+  std::string file = scratchFile("registry.reg");
+  REQUIRE(runEditor({"--registry", file, "--type", "(Vistrel 750 nil)"}).status == 0);
+  EditorRun r = runEditor({"--registry", file, "--type", "(Vistrel)"});
   CHECK_MSG(r.status == 0 && has(r, "Command: (Vistrel)\n(nil 750)\n"), said(r));
 }
 
