@@ -87,7 +87,7 @@ SCENARIO(SixEditorsOnOneFileKeepEachOthersChanges) {
       {"(Vistrel 777)"},
       {"(Vistrel nil nil)"},
       {"Vistrel", "Autostart", "Enable"},
-      {"@font Courier New 12", "Vistrel", "Font"},
+      {"@font Liberation Serif 12", "Vistrel", "Font"},
   };
   for (size_t i = 0; i < changes.size(); ++i)
     for (const std::string& line : changes[i]) editors[i]->type(line);
@@ -102,7 +102,7 @@ SCENARIO(SixEditorsOnOneFileKeepEachOthersChanges) {
   }
   std::string saved = readFile(file);
   for (const char* kept :
-       {"\"AutoLoad\"=dword:00000001\n", "\"Enabled\"=dword:00000000\n", "\"FontTypeface\"=\"Courier New\"\n",
+       {"\"AutoLoad\"=dword:00000001\n", "\"Enabled\"=dword:00000000\n", "\"FontTypeface\"=\"Liberation Serif\"\n",
         "\"TimerInterval\"=dword:00000309\n", "\"LoadCtrls\"=dword:0000000e\n"})
     CHECK_MSG(has(saved, kept), std::string("wants ") + kept + saved);
 }

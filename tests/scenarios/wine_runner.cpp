@@ -7,6 +7,7 @@
 // The module imports its host calls from "vistrel-editor.exe", so this
 // program carries that name in a folder of its own.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -156,12 +157,44 @@ std::string editorLine(const std::vector<std::string>& args) {
 
 EditorRun runEditor(const std::vector<std::string>& args) { return runToEnd(editorLine(args)); }
 
-// Wine starts the system's shell as it starts a Windows program; the shell
-// sets the limit and starts the editor again through Wine. SIGXFSZ is a
-// signal no Windows program can ignore, so the shell does.
+// Wine starts the system's shell as it starts a Windows program, though
+// without a process to wait for: the shell sets the limit, starts the
+// editor again through Wine, and leaves its output and exit status in a
+// folder of /tmp, seen here through drive Z:. SIGXFSZ is a signal no
+// Windows program can ignore, so the shell does.
 EditorRun runEditorWithFileLimit(const std::vector<std::string>& args, int kilobytes) {
-  std::string script = "trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) + "; exec wine \"$0\" \"$@\"";
-  return runToEnd("/bin/sh -c " + quotedArgument(script) + " " + editorLine(args));
+  static int runs = 0;
+  std::string unixDir = "/tmp/vistrel-limited-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+  std::string dosDir = "Z:" + unixDir;
+  for (char& c : dosDir)
+    if (c == '/') c = '\\';
+  std::string script = "mkdir -p " + unixDir + "; trap '' XFSZ; ulimit -f " + std::to_string(kilobytes) +
+                       "; wine \"$0\" \"$@\" > " + unixDir + "/out 2>&1; echo $? > " + unixDir + "/status.new; mv " +
+                       unixDir + "/status.new " + unixDir + "/status";
+  EditorRun run;
+  std::string line = "/bin/sh -c " + quotedArgument(script) + " " + editorLine(args);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::vector<char> mutableLine(line.begin(), line.end());
+  mutableLine.push_back(0);
+  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    run.out = "cannot start " + line;
+    return run;
+  }
+  std::string status;
+  for (ULONGLONG deadline = GetTickCount64() + 60000; GetTickCount64() < deadline; Sleep(50)) {
+    status = readFile(dosDir + "\\status");
+    if (!status.empty()) break;
+  }
+  run.out = withoutReturns(readFile(dosDir + "\\out"));
+  if (status.empty())
+    run.out += "\n(the editor did not end within a minute)";
+  else
+    run.status = std::atoi(status.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(dosDir, ignored);
+  return run;
 }
 
 struct EditorProcess::Process {
