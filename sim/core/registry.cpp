@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/codec/case_fold.h"
+#include "sim/core/codec/codepage.h"
 #include "sim/core/codec/reg_snapshot.h"
 #include "sim/core/codec/reg_text.h"
 #include "sim/core/world.h"
@@ -101,6 +103,30 @@ codec::RegSnapshot storeSnapshot() {
   return codec::RegSnapshot::of(store, editorTrees());
 }
 
+// Whether `path` is `top` or lies below it (names compared without case).
+bool isWithin(const std::string& path, const std::string& top) {
+  if (top.empty()) return true;
+  if (path.size() < top.size() || codec::compareCaseBlind(codec::kAnsiCodePage, path.substr(0, top.size()), top) != 0)
+    return false;
+  return path.size() == top.size() || path[top.size()] == '\\';
+}
+
+// The changes that concern the editor's trees, as a snapshot of them holds
+// them: those within a tree, and the making of the keys above one.
+std::vector<RegChange> withinEditorTrees(const std::vector<RegChange>& changes) {
+  std::vector<codec::RegSubtree> trees = editorTrees();
+  std::vector<RegChange> out;
+  for (const RegChange& c : changes)
+    for (const codec::RegSubtree& t : trees) {
+      if (c.root != t.root) continue;
+      if (isWithin(c.path, t.path) || (c.kind == RegChange::CreateKey && isWithin(t.path, c.path))) {
+        out.push_back(c);
+        break;
+      }
+    }
+  return out;
+}
+
 // Notes that the registry now stands as the file at `path` has it.
 void synced(const std::string& path, codec::RegSnapshot registry) {
   fileSync().path = path;
@@ -163,8 +189,12 @@ bool regLoadFile(const std::string& path, std::string* error, bool* missing) {
     if (error) *error = path + ":" + std::to_string(fault.line) + ": " + fault.what;
     return false;
   }
+  // What the store holds now is what it held before, with the file's
+  // changes to the editor's trees.
+  codec::RegSnapshot registry = storeSnapshot();
   apply(changes);
-  synced(path, storeSnapshot());
+  registry.apply(withinEditorTrees(changes));
+  synced(path, std::move(registry));
   return true;
 }
 

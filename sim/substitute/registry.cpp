@@ -18,7 +18,7 @@ unsigned long long changeCount = 0;
 
 namespace {
 
-std::u32string keyOf(const std::string& name) { return codec::caseBlindKey(codec::kAnsiCodePage, name); }
+std::string keyOf(const std::string& name) { return codec::caseBlindKey(codec::kAnsiCodePage, name); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ std::shared_ptr<Key> Key::addChild(const std::string& childName) {
   k->name = childName;
   k->parent = this;
   children[keyOf(childName)] = k;
-  mCursorValid = false;
+  mOrderedValid = false;
   ++changeCount;
   return k;
 }
@@ -45,19 +45,20 @@ void Key::removeChild(const Key* k) {
   auto it = children.find(keyOf(k->name));
   if (it == children.end() || it->second.get() != k) return;
   children.erase(it);
-  mCursorValid = false;
+  mOrderedValid = false;
   ++changeCount;
 }
 
-std::shared_ptr<Key> Key::childAt(size_t index) const {
-  if (index >= children.size()) return nullptr;
-  if (!mCursorValid || index < mCursorIndex) {
-    mCursor = children.begin();
-    mCursorIndex = 0;
-    mCursorValid = true;
-  }
-  for (; mCursorIndex < index; ++mCursorIndex) ++mCursor;
-  return mCursor->second;
+const std::vector<Key*>& Key::ordered() const {
+  if (mOrderedValid) return mOrdered;
+  mOrdered.clear();
+  mOrdered.reserve(children.size());
+  for (const auto& [key, c] : children) mOrdered.push_back(c.get());
+  std::sort(mOrdered.begin(), mOrdered.end(), [](const Key* a, const Key* b) {
+    return codec::compareCaseBlind(codec::kAnsiCodePage, a->name, b->name) < 0;
+  });
+  mOrderedValid = true;
+  return mOrdered;
 }
 
 Value* Key::value(const std::string& valueName) {
@@ -163,7 +164,16 @@ struct Handle {
   std::string path;
 };
 
+// The key that the control interface found last: loading a file or
+// reading the registry back asks for the same key many times in a row.
+struct LastFound {
+  HKEY root = nullptr;
+  std::string path;
+  std::shared_ptr<Key> key;
+};
+
 struct RegState {
+  LastFound lastFound;
   std::shared_ptr<Key> currentUser;
   std::shared_ptr<Key> localMachine;
   std::map<uintptr_t, Handle> handles;
@@ -187,6 +197,7 @@ std::shared_ptr<Key> newRoot(const char* name) {
 void emptyTrees() {
   ++reg::changeCount;
   rs().handles.clear();
+  rs().lastFound = LastFound();
   rs().currentUser = newRoot("HKEY_CURRENT_USER");
   rs().localMachine = newRoot("HKEY_LOCAL_MACHINE");
 }
@@ -298,19 +309,21 @@ const char* rootName(HKEY root) {
 
 namespace {
 
-// The key at the path below a root; null when missing.
-std::shared_ptr<Key> findKey(HKEY root, const std::string& path) {
+// The key at the path below a root; null when missing, or created then
+// with `create`.
+std::shared_ptr<Key> keyAt(HKEY root, const std::string& path, bool create) {
+  LastFound& last = rs().lastFound;
+  if (last.key && !last.key->deleted && last.root == root && last.path == path) return last.key;
   std::vector<std::string> levels;
   if (!reg::rootKey(root) || !reg::splitPath(path, levels)) return nullptr;
-  return reg::walk(reg::rootKey(root), levels);
+  std::shared_ptr<Key> k = create ? reg::walkCreate(reg::rootKey(root), levels) : reg::walk(reg::rootKey(root), levels);
+  if (k) last = LastFound{root, path, k};
+  return k;
 }
 
-// The key at the path below a root, created when missing.
-std::shared_ptr<Key> makeKey(HKEY root, const std::string& path) {
-  std::vector<std::string> levels;
-  if (!reg::rootKey(root) || !reg::splitPath(path, levels)) return nullptr;
-  return reg::walkCreate(reg::rootKey(root), levels);
-}
+std::shared_ptr<Key> findKey(HKEY root, const std::string& path) { return keyAt(root, path, false); }
+
+std::shared_ptr<Key> makeKey(HKEY root, const std::string& path) { return keyAt(root, path, true); }
 
 }  // namespace
 
@@ -319,7 +332,7 @@ bool regKeyExists(HKEY root, const std::string& path) { return findKey(root, pat
 std::vector<std::string> regSubkeys(HKEY root, const std::string& path) {
   std::vector<std::string> out;
   if (auto k = findKey(root, path))
-    for (const auto& [key, c] : k->children) out.push_back(c->name);
+    for (const reg::Key* c : k->ordered()) out.push_back(c->name);
   return out;
 }
 
@@ -493,9 +506,9 @@ LSTATUS WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName
   if (s != ERROR_SUCCESS) return s;
   if (!(access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
   if (shouldFail("RegEnumKeyA")) return ERROR_ACCESS_DENIED;
-  std::shared_ptr<reg::Key> c = k->childAt(dwIndex);
-  if (!c) return ERROR_NO_MORE_ITEMS;
-  const std::string& name = c->name;
+  const std::vector<reg::Key*>& order = k->ordered();
+  if (dwIndex >= order.size()) return ERROR_NO_MORE_ITEMS;
+  const std::string& name = order[dwIndex]->name;
   if (!lpName || cchName < name.size() + 1) return ERROR_MORE_DATA;
   std::memcpy(lpName, name.c_str(), name.size() + 1);
   return ERROR_SUCCESS;

@@ -2,7 +2,6 @@
 // interface: keys with case-blind names, typed values kept as bytes.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,34 +18,31 @@ struct Value {
   std::vector<BYTE> data;
 };
 
-// One key. Subkeys are kept by their case-blind names, whose order is
-// enumeration's stable order; values keep the order of their first write.
-// Both are found by name in logarithmic or constant time, so that a key of
-// many thousand subkeys or values loads in linear time.
+// One key. Subkeys and values are found by their case-blind names in
+// constant time, so that a key of many thousand subkeys or values loads in
+// linear time; subkeys are enumerated in the order of those names (the
+// registry's stable order), values in the order of their first write.
 struct Key {
   std::string name;
   Key* parent = nullptr;
-  std::map<std::u32string, std::shared_ptr<Key>> children;
+  std::unordered_map<std::string, std::shared_ptr<Key>> children;
   std::vector<Value> values;
-  std::unordered_map<std::u32string, size_t> valueAt;  // index into values by case-blind name
+  std::unordered_map<std::string, size_t> valueAt;  // index into values by case-blind name
   bool readOnly = false;  // the user may not change this key or anything below it
   bool deleted = false;   // removed while a handle still referred to it
 
   std::shared_ptr<Key> child(const std::string& childName) const;
   std::shared_ptr<Key> addChild(const std::string& childName);
   void removeChild(const Key* k);
-  // The subkey at an enumeration index; null past the last. Walking the
-  // indices in order takes linear time.
-  std::shared_ptr<Key> childAt(size_t index) const;
+  // The subkeys in enumeration order (sorted once after each change).
+  const std::vector<Key*>& ordered() const;
   Value* value(const std::string& valueName);
   void setValue(const std::string& valueName, DWORD type, const std::vector<BYTE>& data);
   bool removeValue(const std::string& valueName);
 
  private:
-  // Where the last childAt stood, so that the next index is one step on.
-  mutable size_t mCursorIndex = 0;
-  mutable std::map<std::u32string, std::shared_ptr<Key>>::const_iterator mCursor;
-  mutable bool mCursorValid = false;
+  mutable std::vector<Key*> mOrdered;
+  mutable bool mOrderedValid = false;
 };
 
 // Grows with every change to either tree, made by a Win32 call or the

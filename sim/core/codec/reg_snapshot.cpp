@@ -3,6 +3,7 @@
 // keys far deeper than a file allows.
 #include "sim/core/codec/reg_snapshot.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "sim/core/codec/case_fold.h"
@@ -10,17 +11,19 @@
 
 namespace sim::codec {
 
+// Keys and values found by case-blind name in constant time; the text
+// writer puts them in order.
 struct RegSnapshot::Node {
   std::string name;
-  std::map<std::u32string, std::unique_ptr<Node>> children;  // by case-blind name
-  std::map<std::u32string, RegEntry> values;                 // by case-blind name
+  std::unordered_map<std::string, std::unique_ptr<Node>> children;
+  std::unordered_map<std::string, RegEntry> values;
 };
 
 namespace {
 
 using Node = RegSnapshot::Node;
 
-std::u32string keyOf(const std::string& name) { return caseBlindKey(kAnsiCodePage, name); }
+std::string keyOf(const std::string& name) { return caseBlindKey(kAnsiCodePage, name); }
 
 std::string joined(const std::string& path, const std::string& name) {
   return path.empty() ? name : path + "\\" + name;
@@ -86,6 +89,7 @@ RegSnapshot::RegSnapshot(const RegSnapshot& other) {
 
 RegSnapshot& RegSnapshot::operator=(const RegSnapshot& other) {
   if (this == &other) return *this;
+  mLast = Last();
   for (int i = 0; i < 2; ++i) {
     dismantle(std::move(mRoots[i]));
     mRoots[i] = copyOf(*other.mRoots[i]);
@@ -95,33 +99,46 @@ RegSnapshot& RegSnapshot::operator=(const RegSnapshot& other) {
 
 RegSnapshot::RegSnapshot(RegSnapshot&& other) noexcept : RegSnapshot() {
   for (int i = 0; i < 2; ++i) std::swap(mRoots[i], other.mRoots[i]);
+  std::swap(mLast, other.mLast);
 }
 
 RegSnapshot& RegSnapshot::operator=(RegSnapshot&& other) noexcept {
   for (int i = 0; i < 2; ++i) std::swap(mRoots[i], other.mRoots[i]);
+  std::swap(mLast, other.mLast);
   return *this;
 }
 
 const Node* RegSnapshot::find(RegRoot root, const std::string& path) const {
+  if (mLast.node && mLast.root == root && mLast.path == path) return mLast.node;
   const Node* k = &this->root(root);
-  for (const std::string& level : levelsOf(path)) {
-    auto it = k->children.find(keyOf(level));
+  for (size_t start = 0; !path.empty() && start <= path.size();) {
+    size_t slash = path.find('\\', start);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    auto it = k->children.find(caseBlindKey(kAnsiCodePage, std::string_view(path).substr(start, end - start)));
     if (it == k->children.end()) return nullptr;
     k = it->second.get();
+    start = end + 1;
   }
+  mLast = Last{root, path, const_cast<Node*>(k)};
   return k;
 }
 
 Node& RegSnapshot::make(RegRoot root, const std::string& path) {
+  if (mLast.node && mLast.root == root && mLast.path == path) return *mLast.node;
   Node* k = mRoots[root == RegRoot::CurrentUser ? 0 : 1].get();
-  for (const std::string& level : levelsOf(path)) {
-    std::unique_ptr<Node>& child = k->children[keyOf(level)];
+  for (size_t start = 0; !path.empty() && start <= path.size();) {
+    size_t slash = path.find('\\', start);
+    size_t end = slash == std::string::npos ? path.size() : slash;
+    std::string_view level = std::string_view(path).substr(start, end - start);
+    std::unique_ptr<Node>& child = k->children[caseBlindKey(kAnsiCodePage, level)];
     if (!child) {
       child = std::make_unique<Node>();
-      child->name = level;
+      child->name = std::string(level);
     }
     k = child.get();
+    start = end + 1;
   }
+  mLast = Last{root, path, k};
   return *k;
 }
 
@@ -142,6 +159,7 @@ void RegSnapshot::apply(const std::vector<RegChange>& changes) {
         if (it == parent->children.end()) break;
         dismantle(std::move(it->second));
         parent->children.erase(it);
+        mLast = Last();
         break;
       }
       case RegChange::SetValue: {
@@ -189,7 +207,7 @@ RegSnapshot RegSnapshot::of(RegTreeReader& store, const std::vector<RegSubtree>&
       auto [path, node] = pending.back();
       pending.pop_back();
       for (RegEntry& v : store.values(t.root, path)) {
-        std::u32string key = keyOf(v.name);
+        std::string key = keyOf(v.name);
         node->values[key] = std::move(v);
       }
       for (const std::string& name : store.subkeys(t.root, path)) {
@@ -250,16 +268,15 @@ std::vector<RegChange> changesBetween(const RegSnapshot& from, const RegSnapshot
         if (!p.to->children.count(key))
           out.push_back(RegChange{RegChange::DeleteKey, 0, p.root, joined(p.path, child->name), {}, 0, {}});
     }
-    // Pushed last first, so that children come out in the order of their names.
-    for (auto it = p.to->children.rbegin(); it != p.to->children.rend(); ++it) {
+    for (const auto& [key, child] : p.to->children) {
       const Node* was = nullptr;
       if (p.from) {
-        auto f = p.from->children.find(it->first);
+        auto f = p.from->children.find(key);
         if (f != p.from->children.end()) was = f->second.get();
       }
-      std::string path = joined(p.path, was ? was->name : it->second->name);
+      std::string path = joined(p.path, was ? was->name : child->name);
       if (!was) out.push_back(RegChange{RegChange::CreateKey, 0, p.root, path, {}, 0, {}});
-      pending.push_back({p.root, path, was, it->second.get()});
+      pending.push_back({p.root, path, was, child.get()});
     }
   }
   return out;

@@ -5,7 +5,6 @@
 // have left it meanwhile (read it, apply the changes, write it).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,11 +43,18 @@ class HOSTAPI RegSnapshot : public RegTreeReader {
   Node& make(RegRoot root, const std::string& path);
 
   std::unique_ptr<Node> mRoots[2];
+  // The key found or made last: a file's changes come key by key.
+  struct Last {
+    RegRoot root = RegRoot::CurrentUser;
+    std::string path;
+    Node* node = nullptr;
+  };
+  mutable Last mLast;
 };
 
 // What turns `from` into `to`: keys deleted (the topmost of each deleted
-// subtree), keys made, values set and values deleted, parents before
-// children. Empty when they hold the same keys and values (names compared
+// subtree), keys made, values set and values deleted, each key made before
+// what lies below it. Empty when they hold the same keys and values (names compared
 // without regard to case, values by type and bytes).
 HOSTAPI std::vector<RegChange> changesBetween(const RegSnapshot& from, const RegSnapshot& to);
 
