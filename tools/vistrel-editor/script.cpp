@@ -78,6 +78,8 @@ const std::vector<DirectiveHelp>& directiveHelp() {
 // The next line of the file, without its line end.
 Typed StreamLineReader::next(const std::string&, std::string& line) {
   if (!std::getline(mIn, line)) return Typed::kEnd;
+  // A UTF-8 byte-order mark, as some editors write one, is not typed.
+  if (mLine == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   ++mLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return Typed::kLine;

@@ -62,7 +62,7 @@ class Solid : public DbEntity<AcDb3dSolid> {
     Extents box;
     bounds(box);
     extents.set(box.lo, box.hi);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, volume);
   }
 
   Acad::ErrorStatus getArea(double& area) const override {
@@ -75,7 +75,7 @@ class Solid : public DbEntity<AcDb3dSolid> {
       case Kind::Cylinder: area = 2 * kPi * r * r + 2 * kPi * r * h; break;
       case Kind::Unmodelled: break;
     }
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, area);
   }
 
   void bounds(Extents& box) const {

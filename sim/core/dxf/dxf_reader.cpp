@@ -49,7 +49,12 @@ void EntityList::noteHandle(AcDbObjectId id, const std::string& handle) {
 }
 
 std::string ReadResult::describeFault(const std::string& path) const {
-  return line > 0 ? path + ":" + std::to_string(line) + ": " + message : path + ": " + message;
+  // The message may quote the file, whose control characters must not
+  // reach the terminal as such.
+  std::string shown = message;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return line > 0 ? path + ":" + std::to_string(line) + ": " + shown : path + ": " + shown;
 }
 
 namespace {
