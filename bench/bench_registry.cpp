@@ -89,7 +89,7 @@ void BM_SaveNothingChanged(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadRegistryFile)->Arg(1250)->Arg(5000)->Arg(20000)->Arg(80000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRegistryFile)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOneChange)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveNothingChanged)->Arg(5000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -84,3 +84,16 @@ SCENARIO(EditorRunsAScriptWithRealInput) {
   EditorRun r = runEditor({"--registry", scratchFile("registry.reg"), "--script", script});
   CHECK_MSG(r.status == 0 && has(r, "Command: (Vistrel)\n(T 750)\n"), said(r));
 }
+
+// Lines far longer than anyone types: 20,000 opening and 20,000 closing
+// parentheses, then an unknown command of 200,000 characters. Both are
+// answered, and the next line is read.
+SCENARIO(EditorAnswersVeryLongLines) {
+  std::string script = scratchFile("long.scr");
+  writeFile(script, std::string(20000, '(') + std::string(20000, ')') + "\n" + std::string(200000, 'x') + "\n(Vistrel)\n");
+  EditorRun r = runEditor({"--registry", scratchFile("registry.reg"), "--script", script});
+  CHECK_MSG(r.status == 0, said(r).substr(0, 2000));
+  CHECK_MSG(has(r, "\n; error: internal stack limit reached"), said(r).substr(0, 2000));
+  CHECK_MSG(has(r, "Unknown command \"" + std::string(200000, 'X') + "\".  Type HELP"), said(r).substr(0, 2000));
+  CHECK_MSG(has(r, "Command: (Vistrel)\n(T 500)\n"), said(r).substr(0, 2000));
+}
