@@ -43,9 +43,9 @@ TEST(HostileInputs, AreReadOrRefusedWithTheirNameWithinBounds) {
     std::string script;    // written to DIR/s.scr when not empty
     std::string registry;  // a fixture copied to DIR/r.reg; a path (/..., DIR/...) used as it is; or none
     int status;
-    std::vector<std::string> shown;     // in the output, in this order
+    std::vector<std::string> shown;          // in the output, in this order
     std::vector<std::string> notShown = {};  // nowhere in the output
-    int fileLimit = 0;                  // ulimit -f, in units of 1024 bytes; 0: none
+    int fileLimit = 0;                       // ulimit -f, in units of 1024 bytes; 0: none
   };
   const std::vector<std::string> noNumberThatIsNone = {"inf", "nan", "null"};
   const std::vector<Case> cases = {
@@ -174,15 +174,35 @@ TEST(HostileInputs, AreReadOrRefusedWithTheirNameWithinBounds) {
        "",
        2,
        {"cannot read the configuration file DIR: it is a folder"}},
-      {"an empty registry file is refused at its first line", "", "", "empty.reg", 2,
+      {"an empty registry file is refused at its first line",
+       "",
+       "",
+       "empty.reg",
+       2,
        {"r.reg:1: not a registry file: the file is empty"}},
-      {"a registry file of two blank lines is refused at its last", "", "", "blank.reg", 2,
+      {"a registry file of two blank lines is refused at its last",
+       "",
+       "",
+       "blank.reg",
+       2,
        {"r.reg:2: not a registry file: it holds only blank lines"}},
-      {"/dev/full as the registry is no file", "", "", "/dev/full", 2,
+      {"/dev/full as the registry is no file",
+       "",
+       "",
+       "/dev/full",
+       2,
        {"cannot save the registry to /dev/full: not a regular file"}},
-      {"/dev/zero as the registry is no file", "", "", "/dev/zero", 2,
+      {"/dev/zero as the registry is no file",
+       "",
+       "",
+       "/dev/zero",
+       2,
        {"cannot save the registry to /dev/zero: not a regular file"}},
-      {"a link to /dev/zero as the registry is no file", "", "", "DIR/zero.reg", 2,
+      {"a link to /dev/zero as the registry is no file",
+       "",
+       "",
+       "DIR/zero.reg",
+       2,
        {"cannot save the registry to DIR/zero.reg: not a regular file"}},
       {"a save beyond the file-size limit ends the run with the reason, the transcript shown",
        "",

@@ -609,9 +609,10 @@ TEST_F(RegistrySim, RegFileSaveMergesTheSessionsChangesIntoTheFileAsItIsNow) {
   sim::win::regSetDword(HKEY_CURRENT_USER, "Software\\A", "Both", 4);
   writeWholeFile(file, "garbage\n");
   EXPECT_FALSE(sim::win::regSaveFile(file, &error));
-  EXPECT_EQ(error, "cannot save the registry to " + file +
-                       ": the file changed meanwhile and is not a registry file: line 1: not a registry file: the first "
-                       "line must be \"Windows Registry Editor Version 5.00\"");
+  EXPECT_EQ(error,
+            "cannot save the registry to " + file +
+                ": the file changed meanwhile and is not a registry file: line 1: not a registry file: the first "
+                "line must be \"Windows Registry Editor Version 5.00\"");
   EXPECT_EQ(readWholeFile(file), "garbage\n");
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"r.reg"});
 }

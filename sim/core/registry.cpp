@@ -49,7 +49,8 @@ class StoreReader : public codec::RegTreeReader {
 std::vector<codec::RegSubtree> editorTrees() {
   std::vector<codec::RegSubtree> trees;
   for (const RegTree& t : regEditorTrees())
-    trees.push_back(codec::RegSubtree{t.root == HKEY_CURRENT_USER ? RegRoot::CurrentUser : RegRoot::LocalMachine, t.path});
+    trees.push_back(
+        codec::RegSubtree{t.root == HKEY_CURRENT_USER ? RegRoot::CurrentUser : RegRoot::LocalMachine, t.path});
   return trees;
 }
 

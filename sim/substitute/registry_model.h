@@ -28,8 +28,8 @@ struct Key {
   std::unordered_map<std::string, std::shared_ptr<Key>> children;
   std::vector<Value> values;
   std::unordered_map<std::string, size_t> valueAt;  // index into values by case-blind name
-  bool readOnly = false;  // the user may not change this key or anything below it
-  bool deleted = false;   // removed while a handle still referred to it
+  bool readOnly = false;                            // the user may not change this key or anything below it
+  bool deleted = false;                             // removed while a handle still referred to it
 
   std::shared_ptr<Key> child(const std::string& childName) const;
   std::shared_ptr<Key> addChild(const std::string& childName);

@@ -166,7 +166,8 @@ bool writeInPlace(const std::string& target, const std::string& bytes, std::stri
   bool renamed = ok && renameOpenFile(h, target);
   if (!ok) why = lastErrorText();
   CloseHandle(h);
-  if (ok && !renamed && !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (ok && !renamed &&
+      !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;
     why = lastErrorText();
   }

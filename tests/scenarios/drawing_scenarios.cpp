@@ -54,7 +54,8 @@ SCENARIO(HostileDrawingsAreDescribedAlikeOnEveryBuild) {
     said = takeOut("vistrel-editor: " + drawing + ":");
     takeOut("describe-all: ");
     std::string wantSaid = *d.said ? "vistrel-editor: " + drawing + d.said + "\n" : std::string();
-    CHECK_MSG(r.status == d.status, std::string(d.drawing) + ": exit status " + std::to_string(r.status) + "\n" + r.out);
+    CHECK_MSG(r.status == d.status,
+              std::string(d.drawing) + ": exit status " + std::to_string(r.status) + "\n" + r.out);
     CHECK_MSG(rest == d.entities, std::string(d.drawing) + ":\n" + rest + "--- wanted:\n" + d.entities);
     CHECK_MSG(said == wantSaid, std::string(d.drawing) + ": said " + said + "--- wanted: " + wantSaid);
   }

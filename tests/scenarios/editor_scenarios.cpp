@@ -90,7 +90,8 @@ SCENARIO(EditorRunsAScriptWithRealInput) {
 // answered, and the next line is read.
 SCENARIO(EditorAnswersVeryLongLines) {
   std::string script = scratchFile("long.scr");
-  writeFile(script, std::string(20000, '(') + std::string(20000, ')') + "\n" + std::string(200000, 'x') + "\n(Vistrel)\n");
+  writeFile(script,
+            std::string(20000, '(') + std::string(20000, ')') + "\n" + std::string(200000, 'x') + "\n(Vistrel)\n");
   EditorRun r = runEditor({"--registry", scratchFile("registry.reg"), "--script", script});
   CHECK_MSG(r.status == 0, said(r).substr(0, 2000));
   CHECK_MSG(has(r, "\n; error: internal stack limit reached"), said(r).substr(0, 2000));

@@ -40,12 +40,8 @@ LINE D at -4.996875000000001e+307,-3.003125e+307 [20,468]
       Length: 1.0000E+308  Angle: 0
 )",
      ""},
-    {"hex-float.dxf", 2,
-     R"()",
-     ":14: bad value '0x1p4' for group code 40 (a number was expected)"},
-    {"hex-number.dxf", 2,
-     R"()",
-     ":10: bad value '0x10' for group code 10 (a number was expected)"},
+    {"hex-float.dxf", 2, R"()", ":14: bad value '0x1p4' for group code 40 (a number was expected)"},
+    {"hex-number.dxf", 2, R"()", ":10: bad value '0x10' for group code 10 (a number was expected)"},
     {"huge-angles.dxf", 0,
      R"(ARC C at 1.7593749999999986,-9.83668369485891 [63,564]
     ARC: Layer 0, ByLayer, Color ByLayer

@@ -24,7 +24,8 @@ std::string said(const EditorRun& r) { return "exit status " + std::to_string(r.
 std::vector<std::string> scratchNames() {
   std::vector<std::string> names;
   std::error_code ignored;
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(scratchFile("x")).parent_path(), ignored))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(scratchFile("x")).parent_path(), ignored))
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

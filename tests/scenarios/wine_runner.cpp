@@ -79,9 +79,9 @@ bool startProcess(const std::string& line, HANDLE input, PROCESS_INFORMATION& pi
   HANDLE writeEnd = nullptr;
   if (!CreatePipe(&output, &writeEnd, &inherit, 0)) return false;
   SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
-  HANDLE none = input ? INVALID_HANDLE_VALUE
-                      : CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                    0, nullptr);
+  HANDLE none =
+      input ? INVALID_HANDLE_VALUE
+            : CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOA si{};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESTDHANDLES;

@@ -163,8 +163,7 @@ class Candidates {
       }
       case Run::kCurve: {
         AcGePoint3d p;
-        if (run.curve->getPointAtParam(between(run.t0, run.t1, (int(i) + 0.5) / run.k), p) != Acad::eOk)
-          return false;
+        if (run.curve->getPointAtParam(between(run.t0, run.t1, (int(i) + 0.5) / run.k), p) != Acad::eOk) return false;
         out = transformed(run.matrix < 0 ? nullptr : &mMatrices[size_t(run.matrix)], p);
         return true;
       }

@@ -96,8 +96,8 @@ class ScriptRunner {
   TranscriptWriter& mWriter;
   LineReader& mReader;
   Failure mFailure;
-  int mInterrupts = 0;       // Ctrl-C at the command prompt, in a row
-  std::string mPendingNote;  // for the terminal, once the command line caught up
+  int mInterrupts = 0;             // Ctrl-C at the command prompt, in a row
+  std::string mPendingNote;        // for the terminal, once the command line caught up
   std::deque<std::string> mTyped;  // lines given to type before the reader's
 };
 

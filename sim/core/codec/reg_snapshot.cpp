@@ -248,7 +248,8 @@ std::vector<RegChange> changesBetween(const RegSnapshot& from, const RegSnapshot
     const Node* to;
   };
   std::vector<Pair> pending;
-  for (RegRoot r : {RegRoot::LocalMachine, RegRoot::CurrentUser}) pending.push_back({r, "", &from.root(r), &to.root(r)});
+  for (RegRoot r : {RegRoot::LocalMachine, RegRoot::CurrentUser})
+    pending.push_back({r, "", &from.root(r), &to.root(r)});
   while (!pending.empty()) {
     Pair p = std::move(pending.back());
     pending.pop_back();
@@ -263,7 +264,8 @@ std::vector<RegChange> changesBetween(const RegSnapshot& from, const RegSnapshot
     }
     if (p.from) {
       for (const auto& [key, v] : p.from->values)
-        if (!p.to->values.count(key)) out.push_back(RegChange{RegChange::DeleteValue, 0, p.root, p.path, v.name, 0, {}});
+        if (!p.to->values.count(key))
+          out.push_back(RegChange{RegChange::DeleteValue, 0, p.root, p.path, v.name, 0, {}});
       for (const auto& [key, child] : p.from->children)
         if (!p.to->children.count(key))
           out.push_back(RegChange{RegChange::DeleteKey, 0, p.root, joined(p.path, child->name), {}, 0, {}});

@@ -86,8 +86,9 @@ class Parser {
     if (i == mLines.size()) {
       // The lines the file has: the text after its last line end is none.
       int lines = int(mLines.size()) - (mLines.size() > 1 && mLines.back().empty() ? 1 : 0);
-      return fail(fault, lines, lines == 1 && mLines[0].empty() ? "not a registry file: the file is empty"
-                                                                 : "not a registry file: it holds only blank lines");
+      return fail(fault, lines,
+                  lines == 1 && mLines[0].empty() ? "not a registry file: the file is empty"
+                                                  : "not a registry file: it holds only blank lines");
     }
     std::string_view head = trim(mLines[i]);
     if (head == kHeader5) {

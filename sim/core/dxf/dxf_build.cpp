@@ -130,7 +130,8 @@ class DrawingBuilder::Builder {
     deferIndexing(false);  // the extents of what was read, which the header's may replace
     nesting();
     if (mRepeatedHandles)
-      mResult.warnings.push_back(std::to_string(mRepeatedHandles) + (mRepeatedHandles == 1 ? " record has" : " records have") +
+      mResult.warnings.push_back(std::to_string(mRepeatedHandles) +
+                                 (mRepeatedHandles == 1 ? " record has" : " records have") +
                                  " the handle of an earlier one (the first: " + mFirstRepeated.first + " at line " +
                                  std::to_string(mFirstRepeated.second) + "): each was given a new handle");
     return extentsFromHeader();
@@ -826,7 +827,7 @@ class DrawingBuilder::Builder {
     std::unordered_set<uint64_t> mHigh;
   };
   HandleSet mFileHandles;
-  size_t mRepeatedHandles = 0;       // records whose handle an earlier one has
+  size_t mRepeatedHandles = 0;                 // records whose handle an earlier one has
   std::pair<std::string, int> mFirstRepeated;  // the first such handle and its line
 };
 

@@ -142,8 +142,9 @@ std::string decodeText(std::string_view raw, const TextEncoding& enc) {
     // \U+ and exactly four hex digits, whatever follows ("\U+00B0C" is a
     // degree sign and C); an escape of fewer digits is text as typed.
     if (unicodeEscapeAt(s, i, cp)) {
-      out += isControlCharacter(cp) ? std::string("?")
-                                    : sim::codec::fromUnicode(sim::codec::kAnsiCodePage, std::u32string(1, char32_t(cp)));
+      out += isControlCharacter(cp)
+                 ? std::string("?")
+                 : sim::codec::fromUnicode(sim::codec::kAnsiCodePage, std::u32string(1, char32_t(cp)));
       i += 7;
     } else {
       out += isControl(s[i]) ? '?' : s[i];

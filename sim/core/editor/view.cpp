@@ -130,7 +130,8 @@ POINT pixelOfWorld(double x, double y) {
     if (v > 1e9) return LONG(1000000000);
     return LONG(std::lround(v));
   };
-  return POINT{pixel((r.right - r.left) / 2.0 + (x - vs().cx) / s), pixel((r.bottom - r.top) / 2.0 - (y - vs().cy) / s)};
+  return POINT{pixel((r.right - r.left) / 2.0 + (x - vs().cx) / s),
+               pixel((r.bottom - r.top) / 2.0 - (y - vs().cy) / s)};
 }
 
 POINT screenOfWorld(double x, double y) {
