@@ -232,12 +232,11 @@ void removeUnlockedTemporaries(const std::string& target) {
   while (const dirent* e = readdir(dir)) {
     std::string name = e->d_name;
     if (!isTemporaryOf(name, base)) continue;
-    std::string file = folder + "/" + name;
-    Descriptor f(open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Descriptor f(openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat sb;
     if (f.fd < 0 || fstat(f.fd, &sb) != 0 || !S_ISREG(sb.st_mode)) continue;
     // Locked: an editor is writing it. Unlocked: its editor is gone.
-    if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) unlink(file.c_str());
+    if (flock(f.fd, LOCK_EX | LOCK_NB) == 0) unlinkat(dirfd(dir), name.c_str(), 0);
   }
   closedir(dir);
 }

@@ -89,7 +89,13 @@ bool startProcess(const std::string& line, HANDLE input, PROCESS_INFORMATION& pi
   si.hStdOutput = si.hStdError = writeEnd;
   std::vector<char> mutableLine(line.begin(), line.end());
   mutableLine.push_back(0);
-  BOOL started = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  // Wine now and then refuses a start while an earlier process is still
+  // going away; a moment later it succeeds.
+  BOOL started = FALSE;
+  for (int tries = 0; tries < 5 && !started; ++tries) {
+    if (tries) Sleep(200);
+    started = CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  }
   CloseHandle(writeEnd);
   if (none != INVALID_HANDLE_VALUE) CloseHandle(none);
   if (!started) {
@@ -125,7 +131,7 @@ EditorRun runToEnd(const std::string& line) {
   PROCESS_INFORMATION pi{};
   HANDLE readEnd = nullptr;
   if (!startProcess(line, nullptr, pi, readEnd)) {
-    run.out = "cannot start " + line;
+    run.out = "cannot start " + line + ": error " + std::to_string(GetLastError());
     return run;
   }
   ULONGLONG deadline = GetTickCount64() + 60000;
