@@ -172,47 +172,55 @@ bool nameUnnamed(int fd, const std::string& target, std::string& name) {
   return false;
 }
 
-// A new, locked temporary file beside the target: unnamed where the file
-// system allows it (`name` empty), else under a temporary name.
-int newTemporary(const std::string& target, mode_t mode, std::string& name) {
+// A new, locked temporary file beside the target: with `unnamed`, a file
+// without a name where the file system allows it (`name` empty then), else
+// one under a temporary name.
+int newTemporary(const std::string& target, mode_t mode, bool unnamed, std::string& name) {
   name.clear();
-  int fd = open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  int fd = unnamed ? open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode) : -1;
+  for (int tries = 0; tries < 16 && fd < 0; ++tries) {
+    name = temporaryName(target);
+    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
-    for (int tries = 0; tries < 16 && fd < 0; ++tries) {
-      name = temporaryName(target);
-      fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-      name.clear();
-      return -1;
-    }
+    name.clear();
+    return -1;
   }
   flock(fd, LOCK_EX);
   return fd;
+}
+
+// Writes the bytes whole and synced to a new temporary file; false with
+// errno, and no temporary file left.
+bool writeTemporary(const std::string& target, const std::string& bytes, mode_t mode, bool unnamed, Descriptor& out,
+                    std::string& name) {
+  out.fd = newTemporary(target, mode, unnamed, name);
+  if (out.fd < 0) return false;
+  if (writeAll(out.fd, bytes) && fchmod(out.fd, mode) == 0 && fsync(out.fd) == 0) return true;
+  int saved = errno;
+  if (!name.empty()) unlink(name.c_str());
+  name.clear();
+  errno = saved;
+  return false;
 }
 
 // Writes the bytes to a temporary file and renames it over the target;
 // false with errno, and no temporary file left.
 bool writeInPlace(const std::string& target, const std::string& bytes, mode_t mode, int folderFd) {
   std::string name;
-  Descriptor out(newTemporary(target, mode, name));
-  if (out.fd < 0) return false;
-  bool ok = writeAll(out.fd, bytes) && fchmod(out.fd, mode) == 0 && fsync(out.fd) == 0;
-  if (ok && name.empty() && !nameUnnamed(out.fd, target, name)) {
+  Descriptor out(-1);
+  if (!writeTemporary(target, bytes, mode, true, out, name)) return false;
+  if (name.empty() && !nameUnnamed(out.fd, target, name)) {
+    // No way to name it: once more, under a name from the start.
     name.clear();
-    int saved = errno;
-    // No way to name it: once more through a named temporary file.
     close(out.fd);
-    out.fd = newTemporary(target, mode, name);
-    if (out.fd < 0) return false;
-    ok = !name.empty() && writeAll(out.fd, bytes) && fchmod(out.fd, mode) == 0 && fsync(out.fd) == 0;
-    if (name.empty()) errno = saved;
+    out.fd = -1;
+    if (!writeTemporary(target, bytes, mode, false, out, name)) return false;
   }
-  if (ok && rename(name.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
+  if (rename(name.c_str(), target.c_str()) != 0) {
     int saved = errno;
-    if (!name.empty()) unlink(name.c_str());
+    unlink(name.c_str());
     errno = saved;
     return false;
   }
