@@ -16,6 +16,9 @@ HOSTAPI HINSTANCE systemInstance();
 // A window of the editor itself (not counted against the module).
 HOSTAPI HWND createSystemWindow(const char* className, const char* title, DWORD style, const RECT& rect, HWND parent,
                                 WNDPROC proc);
+// Moves and sizes such a window without painting it; for a frame, as for
+// createSystemWindow, the rectangle is its client area.
+HOSTAPI void moveSystemWindow(HWND hwnd, const RECT& rect);
 
 // Virtual time in milliseconds since reset.
 HOSTAPI unsigned long long now();

@@ -34,10 +34,18 @@ bool makeFolder(const std::string& path, std::string* reason) {
 bool readFile(const std::string& path, std::string& bytes, std::string* reason, bool* missing) {
   if (missing) *missing = false;
   bytes.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a pipe nobody writes is refused, not waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (missing) *missing = errno == ENOENT;
     if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  // A device or a pipe may never end (/dev/zero): only files are read.
+  struct stat sb;
+  if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    if (reason) *reason = "not a regular file";
+    close(fd);
     return false;
   }
   char buf[65536];

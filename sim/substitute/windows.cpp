@@ -548,6 +548,12 @@ void setLastErrorCode(DWORD e) { st().lastError = e; }
 
 HINSTANCE systemInstance() { return exeInstance(); }
 
+// The substitute's frames have no border or caption: the window is its
+// client area.
+void moveSystemWindow(HWND hwnd, const RECT& rect) {
+  MoveWindow(hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+}
+
 HWND createSystemWindow(const char* className, const char* title, DWORD style, const RECT& rect, HWND parent,
                         WNDPROC proc) {
   auto w = std::make_unique<Window>();

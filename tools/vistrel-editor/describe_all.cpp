@@ -37,6 +37,10 @@ RECT drawingClient() {
 
 AcGePoint3d transformed(const AcGeMatrix3d* m, AcGePoint3d p) { return m ? p.transformBy(*m) : p; }
 
+// The value a fraction `f` of the way from a to b, finite whenever both
+// are (b - a alone may not be).
+double between(double a, double b, double f) { return a * (1 - f) + b * f; }
+
 // A count of points from a measure of any size (a far or huge entity gives
 // infinite or enormous ones): `v` cut to a whole number within lo..hi.
 int boundedCount(double v, int lo, int hi) {
@@ -130,7 +134,13 @@ class Candidates {
     long matrix = -1;  // of a curve: its placement in mMatrices, if any
   };
 
+  // A point of a run; false when it cannot be made, or lies beyond the
+  // doubles (an entity from -1e308 to 1e308 has such points nowhere near
+  // its middle).
   bool at(const Run& run, size_t i, AcGePoint3d& out) const {
+    return pointOf(run, i, out) && std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+  }
+  bool pointOf(const Run& run, size_t i, AcGePoint3d& out) const {
     switch (run.kind) {
       case Run::kPoint: out = mPoints[run.first]; return true;
       case Run::kPath: {
@@ -141,20 +151,19 @@ class Candidates {
         const AcGePoint3d& a = mPoints[run.first + s];
         const AcGePoint3d& b = mPoints[run.first + (s + 1) % run.corners];
         double f = (j + 0.5) / k;
-        out = AcGePoint3d(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+        out = AcGePoint3d(between(a.x, b.x, f), between(a.y, b.y, f), between(a.z, b.z, f));
         return true;
       }
       case Run::kGrid: {
         const AcGePoint3d& lo = mPoints[run.first];
         const AcGePoint3d& hi = mPoints[run.first + 1];
         int gi = int(i) / run.k, gj = int(i) % run.k;
-        out = AcGePoint3d(lo.x + (hi.x - lo.x) * (gi + 0.5) / run.k, lo.y + (hi.y - lo.y) * (gj + 0.5) / run.k, 0);
+        out = AcGePoint3d(between(lo.x, hi.x, (gi + 0.5) / run.k), between(lo.y, hi.y, (gj + 0.5) / run.k), 0);
         return true;
       }
       case Run::kCurve: {
         AcGePoint3d p;
-        if (run.curve->getPointAtParam(run.t0 + (run.t1 - run.t0) * (int(i) + 0.5) / run.k, p) != Acad::eOk)
-          return false;
+        if (run.curve->getPointAtParam(between(run.t0, run.t1, (int(i) + 0.5) / run.k), p) != Acad::eOk) return false;
         out = transformed(run.matrix < 0 ? nullptr : &mMatrices[size_t(run.matrix)], p);
         return true;
       }
@@ -238,7 +247,10 @@ void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Can
   if (auto* c = dynamic_cast<AcDbCurve*>(host)) {
     double t0 = 0, t1 = 0;
     sim::db::Extents box;
-    if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && e->extents(box, m) && box.valid()) {
+    // A curve whose parameters run beyond the doubles (a line longer than
+    // any double) has its points found by the box below.
+    if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && std::isfinite(t1 - t0) &&
+        e->extents(box, m) && box.valid()) {
       double size = std::hypot(box.hi.x - box.lo.x, box.hi.y - box.lo.y);
       // Polylines have one parameter unit per segment: sample each.
       double span = std::fabs(t1 - t0);
@@ -299,6 +311,7 @@ bool searchCandidates(AcDbObjectId id, const Candidates& all, bool isolatedOnly,
     if (px.x < client.left || px.y < client.top || px.x >= client.right || px.y >= client.bottom) continue;
     if (!tried.insert({px.x, px.y}).second) continue;
     AcGePoint3d at = sim::editor::worldOfPixel(int(px.x), int(px.y));
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;  // a pixel beyond the doubles
     sim::db::PickQuery q{at.x, at.y, half};
     sim::db::PickCensus met = sim::db::pickCensus(q, id, isolatedOnly);
     PickPlace here{true, false, px, at};

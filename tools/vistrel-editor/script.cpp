@@ -78,6 +78,8 @@ const std::vector<DirectiveHelp>& directiveHelp() {
 // The next line of the file, without its line end.
 Typed StreamLineReader::next(const std::string&, std::string& line) {
   if (!std::getline(mIn, line)) return Typed::kEnd;
+  // A UTF-8 byte-order mark, as some editors write one, is not typed.
+  if (mLine == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   ++mLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return Typed::kLine;
@@ -96,7 +98,7 @@ Failure ScriptRunner::run(const std::vector<std::string>& first) {
     return names;
   });
   sim::editor::setLineSource([this](const std::string& prompt, std::string& line) { return nextTyped(prompt, line); });
-  sim::editor::queueLines(first);
+  mTyped.assign(first.begin(), first.end());
   sim::editor::runCommandLine();
   sim::editor::setLineSource(nullptr);
   mReader.setCompleter(nullptr);
@@ -116,11 +118,21 @@ bool ScriptRunner::ask(const std::string& prompt, std::string& answer) {
 bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
   for (;;) {
     if (mFailure.any() || mSession.quitRequested()) return false;
-    // What the last command changed reaches the file before the next is typed.
-    if (std::string fault = mSession.saveIfChanged(); !fault.empty()) std::cerr << "vistrel-editor: " << fault << "\n";
+    // What the last command changed reaches the file before the next is
+    // typed; a change that cannot be kept ends the run.
+    if (std::string fault = mSession.saveIfChanged(); !fault.empty()) {
+      mFailure = Failure{2, fault};
+      return false;
+    }
     mWriter.flushLines();
     if (!mPendingNote.empty()) mWriter.note(mPendingNote);
     mPendingNote.clear();
+    // Lines given to type go to the command line as they are.
+    if (!mTyped.empty()) {
+      line = mTyped.front();
+      mTyped.pop_front();
+      return true;
+    }
     std::string raw;
     Typed got = mReader.next(sim::codec::toUtf8(sim::codec::kAnsiCodePage, prompt), raw);
     bool atCommandPrompt = sim::editor::activeCommandDepth() == 0;

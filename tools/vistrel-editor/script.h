@@ -3,6 +3,7 @@
 // the directives among them that stand for the mouse and the keyboard.
 #pragma once
 
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <istream>
@@ -95,8 +96,9 @@ class ScriptRunner {
   TranscriptWriter& mWriter;
   LineReader& mReader;
   Failure mFailure;
-  int mInterrupts = 0;       // Ctrl-C at the command prompt, in a row
-  std::string mPendingNote;  // for the terminal, once the command line caught up
+  int mInterrupts = 0;             // Ctrl-C at the command prompt, in a row
+  std::string mPendingNote;        // for the terminal, once the command line caught up
+  std::deque<std::string> mTyped;  // lines given to type before the reader's
 };
 
 // Writes a picture of the drawing window; false with the reason in `error`

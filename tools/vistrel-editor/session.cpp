@@ -60,12 +60,10 @@ Failure Session::open(const SessionOptions& options) {
   // A file that cannot take what the session changes is refused now, not
   // when the session has run.
   if (!sim::editor::checkStorage(options.storage, &error)) return Failure{2, error};
+  // A session on a file starts from what the file holds, and nothing else.
+  if (!options.storage.registry.empty() && !sim::win::regUsePrivateTrees(&error))
+    return Failure{2, "cannot keep the registry apart for " + options.storage.registry + ": " + error};
   if (!sim::editor::loadStorage(options.storage, &error)) return Failure{2, error};
-  // What the file holds, to save only a change; a file not there yet is
-  // written at the end in any case, as the real registry, which keeps
-  // itself, may hold all the session stores already.
-  if (!options.storage.registry.empty() && std::ifstream(options.storage.registry, std::ios::binary))
-    mSaved = sim::win::regExport();
   if (!options.drawing.empty() && isDwgFile(options.drawing))
     return Failure{2, options.drawing + ": DWG drawings are not read; save the drawing as DXF"};
   if (!options.drawing.empty()) {
@@ -109,11 +107,8 @@ Failure Session::close() {
 
 std::string Session::saveIfChanged() {
   if (mOptions.storage.registry.empty()) return std::string();
-  std::string now = sim::win::regExport();
-  if (now == mSaved) return std::string();
   std::string error;
   if (sim::editor::saveStorage(mOptions.storage, &error)) {
-    mSaved = now;
     mSaveFault.clear();
     return std::string();
   }

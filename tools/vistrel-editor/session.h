@@ -42,7 +42,8 @@ class Session {
   Failure open(const SessionOptions& options);
   // Unloads the drawing and the module and saves the registry.
   Failure close();
-  // Saves the registry when it changed since it was loaded or last saved.
+  // Saves the registry when it changed since it was loaded or last saved
+  // (what changed is merged into the file as other editors left it).
   // Answers a fault not reported before (empty when saved, or when the fault
   // is the one of the last try); close() answers the last one.
   std::string saveIfChanged();
@@ -74,7 +75,6 @@ class Session {
   bool mDrawingLoaded = false;
   bool mQuit = false;
   double mReadSeconds = 0;
-  std::string mSaved;      // the registry as the file holds it
   std::string mSaveFault;  // why the last save failed; empty when it did not
   std::function<void(bool, const TipView&)> mObserver;
   sim::dxf::ReadResult mDrawing;

@@ -75,13 +75,49 @@ std::string foldLower(int codePage, std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Each byte's upper-cased character in a code page, and the byte of that
+// character (the byte itself where the code page lacks it), for the
+// case-blind comparisons the registry makes of every name it looks up.
+struct UpperTable {
+  int codePage = -1;
+  char32_t upper[256];
+  char upperByte[256];
+};
+
+const UpperTable& upperTable(int codePage) {
+  static UpperTable tables[2];
+  static int next = 0;
+  for (const UpperTable& t : tables)
+    if (t.codePage == codePage) return t;
+  UpperTable& t = tables[next];
+  next = 1 - next;
+  for (int b = 0; b < 256; ++b) {
+    t.upper[b] = upperOf(toUnicode(codePage, static_cast<unsigned char>(b)));
+    t.upperByte[b] = foldUpper(codePage, static_cast<char>(b));
+  }
+  t.codePage = codePage;
+  return t;
+}
+
+}  // namespace
+
 int compareCaseBlind(int codePage, std::string_view a, std::string_view b) {
+  const char32_t* upper = upperTable(codePage).upper;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    char32_t x = upperOf(toUnicode(codePage, static_cast<unsigned char>(a[i])));
-    char32_t y = upperOf(toUnicode(codePage, static_cast<unsigned char>(b[i])));
+    char32_t x = upper[static_cast<unsigned char>(a[i])];
+    char32_t y = upper[static_cast<unsigned char>(b[i])];
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+std::string caseBlindKey(int codePage, std::string_view bytes) {
+  const char* upper = upperTable(codePage).upperByte;
+  std::string key(bytes.size(), '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) key[i] = upper[static_cast<unsigned char>(bytes[i])];
+  return key;
 }
 
 }  // namespace sim::codec

@@ -83,7 +83,14 @@ class Parser {
   bool parse(std::vector<RegChange>& changes, RegFault& fault) {
     size_t i = 0;
     while (i < mLines.size() && trim(mLines[i]).empty()) ++i;
-    std::string_view head = i < mLines.size() ? trim(mLines[i]) : std::string_view();
+    if (i == mLines.size()) {
+      // The lines the file has: the text after its last line end is none.
+      int lines = int(mLines.size()) - (mLines.size() > 1 && mLines.back().empty() ? 1 : 0);
+      return fail(fault, lines,
+                  lines == 1 && mLines[0].empty() ? "not a registry file: the file is empty"
+                                                  : "not a registry file: it holds only blank lines");
+    }
+    std::string_view head = trim(mLines[i]);
     if (head == kHeader5) {
       mUnicode = true;
     } else if (head == kHeader4) {
@@ -142,6 +149,13 @@ class Parser {
   // Text of the file in the code page. A version 5.00 file is UTF-8; a
   // REGEDIT4 file is the ANSI code page, though UTF-8 is taken as such.
   bool toCodePage(std::string_view text, std::string& out, std::string& why) const {
+    // ASCII, as nearly every name is, is the same in both.
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      out.assign(text);
+      return true;
+    }
     out.clear();
     for (size_t pos = 0; pos < text.size();) {
       char32_t c;

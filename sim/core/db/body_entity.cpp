@@ -66,12 +66,12 @@ class BodySolid : public BodyEntity<AcDb3dSolid> {
     Extents box;
     this->extents(box, nullptr);
     extents.set(box.lo, box.hi);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, volume);
   }
   Acad::ErrorStatus getArea(double& area) const override {
     logCall("AcDb3dSolid::getArea");
     if (shouldFail("AcDb3dSolid::getArea") || !acis::surfaceArea(*mBody, area)) return Acad::eGeneralModelingFailure;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, area);
   }
 };
 
@@ -81,13 +81,13 @@ class BodyRegion : public BodyEntity<AcDbRegion> {
   Acad::ErrorStatus getArea(double& area) const override {
     logCall("AcDbRegion::getArea");
     if (shouldFail("AcDbRegion::getArea") || !acis::regionArea(*mBody, area)) return Acad::eGeneralModelingFailure;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, area);
   }
   Acad::ErrorStatus getPerimeter(double& perimeter) const override {
     logCall("AcDbRegion::getPerimeter");
     if (shouldFail("AcDbRegion::getPerimeter") || !acis::regionPerimeter(*mBody, perimeter))
       return Acad::eGeneralModelingFailure;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, perimeter);
   }
   AcGeVector3d normal() const override {
     acis::Vec3 n;

@@ -53,8 +53,10 @@ class BulgePathCurve : public Base {
  public:
   Acad::ErrorStatus getEndParam(double& p) const override { return self().path().endParam(p); }
   Acad::ErrorStatus getPointAtParam(double p, AcGePoint3d& out) const override { return self().path().pointAt(p, out); }
-  Acad::ErrorStatus getDistAtParam(double p, double& d) const override { return self().path().distAt(p, d); }
-  Acad::ErrorStatus getArea(double& a) const override { return self().path().area(a); }
+  Acad::ErrorStatus getDistAtParam(double p, double& d) const override {
+    return finiteMeasure(self().path().distAt(p, d), d);
+  }
+  Acad::ErrorStatus getArea(double& a) const override { return finiteMeasure(self().path().area(a), a); }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
     self().path().plane(plane);
     planarity = AcDb::kPlanar;

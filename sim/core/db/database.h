@@ -10,6 +10,7 @@
 // construction function that calls addEntity().
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@
 #include "sim/core/db/host_answers.h"
 
 namespace sim::db {
+
+// A measure as the editor's queries answer it (a length, an area, a
+// volume): one too large for a double, or none at all, is the query's
+// failure, as the editor's own queries fail, never a number. The value is
+// read once the status is known (the query may be an argument here too).
+inline Acad::ErrorStatus finiteMeasure(Acad::ErrorStatus es, const double& value) {
+  return es == Acad::eOk && !std::isfinite(value) ? Acad::eGeneralModelingFailure : es;
+}
 
 // An axis-aligned box; empty until a point is added.
 struct Extents {

@@ -28,7 +28,7 @@ class Line : public CurveBase<AcDbLine> {
   Acad::ErrorStatus getDistAtParam(double p, double& d) const override {
     if (!paramWithin(p, 0, length())) return Acad::eInvalidInput;
     d = p;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   Acad::ErrorStatus getArea(double& a) const override {
     a = 0;

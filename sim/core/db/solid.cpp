@@ -65,7 +65,7 @@ class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
     Extents box;
     bounds(box);
     extents.set(box.lo, box.hi);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, volume);
   }
 
   Acad::ErrorStatus getArea(double& area) const override {
@@ -78,7 +78,7 @@ class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
       case Kind::Cylinder: area = 2 * kPi * r * r + 2 * kPi * r * h; break;
       case Kind::Unmodelled: break;
     }
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, area);
   }
 
   void bounds(Extents& box) const {

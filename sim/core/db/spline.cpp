@@ -63,7 +63,7 @@ class Spline : public CurveBase<AcDbSpline> {
       if (span.first >= t) break;
       d += arcLength(span.first, std::min(span.second, t), 0);
     }
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   // The polygon of a fine evaluation, closed by its chord; only in a plane.
   Acad::ErrorStatus getArea(double& a) const override {
@@ -73,7 +73,7 @@ class Spline : public CurveBase<AcDbSpline> {
       return geom::planeOfPoints(definingPoints(), plane) == AcDb::kLinear ? Acad::eOk : Acad::eNotApplicable;
     }
     a = geom::polygonArea(samples(2048));
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, a);
   }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
     planarity = geom::planeOfPoints(definingPoints(), plane);

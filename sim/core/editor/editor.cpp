@@ -112,7 +112,7 @@ void setDrawingWindowSize(int width, int height) {
   Windows& w = ws();
   w.drawingWidth = width;
   w.drawingHeight = height;
-  MoveWindow(w.main, 0, 0, width + 2 * kFrameBorder, height + w.commandHeight + 2 * kFrameBorder, FALSE);
+  sim::win::moveSystemWindow(w.main, RECT{0, 0, width + 2 * kFrameBorder, height + w.commandHeight + 2 * kFrameBorder});
   MoveWindow(w.drawing, 0, 0, width, height, FALSE);
   MoveWindow(w.command, 0, height, width, w.commandHeight, FALSE);
   redraw();

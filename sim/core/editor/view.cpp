@@ -90,9 +90,15 @@ bool systemToWorld(const resbuf* rb, AcGeMatrix3d& m) {
 }  // namespace
 
 void setView(double centerX, double centerY, double height) {
-  vs().cx = centerX;
-  vs().cy = centerY;
-  vs().height = height > 0 ? height : vs().height;
+  // The view stays within the doubles: at most 1e308 high (the range from
+  // -1e308 to 1e308 is more than a double holds), about a centre that is a
+  // number.
+  const double kHighest = 1e308;
+  if (std::isfinite(centerX) && std::isfinite(centerY)) {
+    vs().cx = centerX;
+    vs().cy = centerY;
+  }
+  vs().height = height > 0 ? std::min(height, kHighest) : vs().height;
   setVarPoint("VIEWCTR", vs().cx, vs().cy, 0);
   setVarReal("VIEWSIZE", vs().height);
   redraw();
@@ -117,8 +123,15 @@ POINT pixelOfWorld(double x, double y) {
   RECT r = client();
   double s = worldPerPixel();
   if (s <= 0) return POINT{0, 0};
-  return POINT{LONG(std::lround((r.right - r.left) / 2.0 + (x - vs().cx) / s)),
-               LONG(std::lround((r.bottom - r.top) / 2.0 - (y - vs().cy) / s))};
+  // Far outside the window (or no number at all) is a pixel far outside,
+  // the same on every system: rounding what no LONG holds is undefined.
+  auto pixel = [](double v) {
+    if (!(v > -1e9)) return LONG(-1000000000);
+    if (v > 1e9) return LONG(1000000000);
+    return LONG(std::lround(v));
+  };
+  return POINT{pixel((r.right - r.left) / 2.0 + (x - vs().cx) / s),
+               pixel((r.bottom - r.top) / 2.0 - (y - vs().cy) / s)};
 }
 
 POINT screenOfWorld(double x, double y) {
@@ -133,7 +146,7 @@ void zoomToBox(double loX, double loY, double hiX, double hiY) {
   double aspect = r.bottom > r.top ? double(r.right - r.left) / double(r.bottom - r.top) : 1.0;
   double height = std::max(h, w / aspect) * 1.04;
   if (!(height > 0)) height = std::max({std::fabs(loX), std::fabs(loY), 1.0}) * 0.1;
-  setView((loX + hiX) / 2, (loY + hiY) / 2, height);
+  setView(loX / 2 + hiX / 2, loY / 2 + hiY / 2, height);
 }
 
 void zoomAbout(int x, int y, double factor) {
