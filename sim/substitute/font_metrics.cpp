@@ -101,17 +101,16 @@ bool fontconfigReady() {
   return ready;
 }
 
-bool findMatch(const LOGFONTA& lf, Match* out) {
-  if (!fontconfigReady()) return false;
+// The face a LOGFONT's name, weight and slant lead to; null when none.
+// Kept by its key, so the pointer stays good.
+const Match* findMatch(const LOGFONTA& lf) {
+  if (!fontconfigReady()) return nullptr;
   std::string family = familyFor(lf);
   auto key = std::make_tuple(lower(family), gdiWeight(lf), lf.lfItalic != 0, int(lf.lfPitchAndFamily));
   auto it = store().matches.find(key);
-  if (it != store().matches.end()) {
-    *out = it->second;
-    return true;
-  }
+  if (it != store().matches.end()) return &it->second;
   FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
+  if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(gdiWeight(lf)));
   FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -121,25 +120,26 @@ bool findMatch(const LOGFONTA& lf, Match* out) {
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (!found) return false;
+  if (!found) return nullptr;
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
   FcChar8* style = nullptr;
   int index = 0;
-  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file;
-  if (ok) {
-    out->file = reinterpret_cast<const char*>(file);
-    out->index = FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-    out->family = FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name
-                      ? reinterpret_cast<const char*>(name)
-                      : "";
-    out->style = FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch && style
-                     ? reinterpret_cast<const char*>(style)
-                     : "";
-    store().matches[key] = *out;
+  const Match* out = nullptr;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+    Match m;
+    m.file = reinterpret_cast<const char*>(file);
+    m.index = FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+    m.family = FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name
+                   ? reinterpret_cast<const char*>(name)
+                   : "";
+    m.style = FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch && style
+                  ? reinterpret_cast<const char*>(style)
+                  : "";
+    out = &(store().matches[key] = m);
   }
   FcPatternDestroy(found);
-  return ok;
+  return out;
 }
 
 Face* openFace(const Match& m) {
@@ -197,22 +197,47 @@ long designAdvance(Face& f, unsigned char c) {
   return f.advance[c];
 }
 
-bool resolve(const LOGFONTA& lf, Match* match, Face** face) {
-  if (!findMatch(lf, match)) return false;
-  *face = openFace(*match);
-  return *face != nullptr;
+// The face of a LOGFONT, and the match that led there. A tip measures
+// each of its lines in one font: the last one asked for is kept at hand.
+bool resolve(const LOGFONTA& lf, const Match** match, Face** face) {
+  struct Last {
+    bool valid = false;
+    char name[LF_FACESIZE];
+    int weight;
+    BYTE italic, pitch;
+    const Match* match;
+    Face* face;
+  };
+  static Last last;
+  if (last.valid && gdiWeight(lf) == last.weight && lf.lfItalic == last.italic &&
+      lf.lfPitchAndFamily == last.pitch && std::strncmp(lf.lfFaceName, last.name, LF_FACESIZE) == 0) {
+    *match = last.match;
+    *face = last.face;
+    return true;
+  }
+  *match = findMatch(lf);
+  *face = *match ? openFace(**match) : nullptr;
+  if (!*face) return false;
+  last.valid = true;
+  std::strncpy(last.name, lf.lfFaceName, LF_FACESIZE);
+  last.weight = gdiWeight(lf);
+  last.italic = lf.lfItalic;
+  last.pitch = lf.lfPitchAndFamily;
+  last.match = *match;
+  last.face = *face;
+  return true;
 }
 
 }  // namespace
 
 bool resolveFont(const LOGFONTA& font, FontFace* out) {
-  Match m;
+  const Match* m = nullptr;
   Face* f = nullptr;
   if (!out || !resolve(font, &m, &f)) return false;
-  out->file = m.file;
-  out->index = m.index;
-  out->family = m.family;
-  out->style = m.style;
+  out->file = m->file;
+  out->index = m->index;
+  out->family = m->family;
+  out->style = m->style;
   out->ppem = ppemFor(*f, font.lfHeight);
   out->ascent = cellEdge(f->winAscent, out->ppem, f->upem);
   out->descent = cellEdge(f->winDescent, out->ppem, f->upem);
@@ -221,7 +246,7 @@ bool resolveFont(const LOGFONTA& font, FontFace* out) {
 }
 
 SIZE realMetric(const LOGFONTA& font, const std::string& line) {
-  Match m;
+  const Match* m = nullptr;
   Face* f = nullptr;
   if (!resolve(font, &m, &f)) return SIZE{0, 0};
   int ppem = ppemFor(*f, font.lfHeight);

@@ -51,13 +51,45 @@ char32_t lowerOf(char32_t c) {
   return c;
 }
 
+namespace {
+
+// Each byte's other case in a code page with a table, worked out once: the
+// folds run for every name the editor looks up.
+struct FoldTable {
+  char upper[256];
+  char lower[256];
+};
+
+FoldTable makeFoldTable(int codePage) {
+  FoldTable t;
+  for (int b = 0; b < 256; ++b) {
+    char32_t c = toUnicode(codePage, static_cast<unsigned char>(b));
+    char out;
+    t.upper[b] = fromUnicode(codePage, upperOf(c), out) ? out : char(b);
+    t.lower[b] = fromUnicode(codePage, lowerOf(c), out) ? out : char(b);
+  }
+  return t;
+}
+
+// The table of code page 1250 or 1252; null for any other.
+const FoldTable* foldTable(int codePage) {
+  static const FoldTable k1250 = makeFoldTable(1250), k1252 = makeFoldTable(1252);
+  if (codePage == 1252) return &k1252;
+  if (codePage == 1250) return &k1250;
+  return nullptr;
+}
+
+}  // namespace
+
 char foldUpper(int codePage, char byte) {
+  if (const FoldTable* t = foldTable(codePage)) return t->upper[static_cast<unsigned char>(byte)];
   if (!hasTable(codePage)) return byte >= 'a' && byte <= 'z' ? char(byte - 0x20) : byte;
   char out;
   return fromUnicode(codePage, upperOf(toUnicode(codePage, static_cast<unsigned char>(byte))), out) ? out : byte;
 }
 
 char foldLower(int codePage, char byte) {
+  if (const FoldTable* t = foldTable(codePage)) return t->lower[static_cast<unsigned char>(byte)];
   if (!hasTable(codePage)) return byte >= 'A' && byte <= 'Z' ? char(byte + 0x20) : byte;
   char out;
   return fromUnicode(codePage, lowerOf(toUnicode(codePage, static_cast<unsigned char>(byte))), out) ? out : byte;
@@ -65,13 +97,15 @@ char foldLower(int codePage, char byte) {
 
 std::string foldUpper(int codePage, std::string_view bytes) {
   std::string out(bytes);
-  for (char& b : out) b = foldUpper(codePage, b);
+  const FoldTable* t = foldTable(codePage);
+  for (char& b : out) b = t ? t->upper[static_cast<unsigned char>(b)] : foldUpper(codePage, b);
   return out;
 }
 
 std::string foldLower(int codePage, std::string_view bytes) {
   std::string out(bytes);
-  for (char& b : out) b = foldLower(codePage, b);
+  const FoldTable* t = foldTable(codePage);
+  for (char& b : out) b = t ? t->lower[static_cast<unsigned char>(b)] : foldLower(codePage, b);
   return out;
 }
 

@@ -295,7 +295,7 @@ Acad::ErrorStatus openObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMod
 }
 
 Acad::ErrorStatus closeObject(ObjectCore& o) {
-  logCall("AcDbObject::close " + dxfNameOf(o));
+  if (recordingCalls()) logCall("AcDbObject::close " + dxfNameOf(o));
   if (o.mWriter) {
     if (shouldFail("AcDbObject::close")) return Acad::eInvalidInput;
     o.mWriter = false;
@@ -328,7 +328,7 @@ AcDbObjectId idOfName(const ads_name name) {
 char* hostText(const std::string& text) { return sim::editor::newHostText(text); }
 
 resbuf* xDataCopy(const ObjectCore& o, const char* regappName) {
-  logCall(std::string("AcDbObject::xData ") + (regappName ? regappName : "*"));
+  if (recordingCalls()) logCall(std::string("AcDbObject::xData ") + (regappName ? regappName : "*"));
   resbuf* head = nullptr;
   resbuf** tail = &head;
   bool copying = false;
@@ -557,14 +557,14 @@ extern "C" {
 
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
   ObjectCore* o = find(id);
-  logCall("acdbOpenAcDbObject " + (o ? dxfNameOf(*o) : std::string("?")));
+  if (recordingCalls()) logCall("acdbOpenAcDbObject " + (o ? dxfNameOf(*o) : std::string("?")));
   if (shouldFail("acdbOpenAcDbObject")) return Acad::eInvalidInput;
   return openObject(pObj, id, mode, openErased);
 }
 
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
   ObjectCore* o = find(id);
-  logCall("acdbOpenAcDbEntity " + (o ? dxfNameOf(*o) : std::string("?")));
+  if (recordingCalls()) logCall("acdbOpenAcDbEntity " + (o ? dxfNameOf(*o) : std::string("?")));
   if (shouldFail("acdbOpenAcDbEntity")) return Acad::eInvalidInput;
   if (o && !o->isEntity()) return Acad::eNotThatKindOfClass;
   AcDbObject* obj = nullptr;
