@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <set>
 
 #include "host/acdb_entities.h"
 #include "host/acdb_entities2.h"
@@ -283,34 +282,60 @@ void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Can
   }
 }
 
+// The pixels a search has tried: a set of small keys in an open table,
+// sized for the candidates of one search.
+class PixelSet {
+ public:
+  explicit PixelSet(size_t most) {
+    size_t n = 16;
+    while (n < 2 * most) n *= 2;
+    mSlots.assign(n, 0);
+  }
+  // False when the pixel was there already.
+  bool insert(POINT px) {
+    uint64_t key = ((uint64_t(uint32_t(px.x)) << 32) | uint32_t(px.y)) + 1;  // 0: an empty slot
+    size_t mask = mSlots.size() - 1;
+    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mask;; i = (i + 1) & mask) {
+      if (mSlots[i] == key) return false;
+      if (mSlots[i] == 0) {
+        mSlots[i] = key;
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::vector<uint64_t> mSlots;
+};
+
 // Tries the candidates spread so that the cap keeps points from the whole
 // entity. False when a point could not be made: `place` is then unsettled.
-bool searchCandidates(AcDbObjectId id, const Candidates& all, bool isolatedOnly, PickPlace& place) {
+bool searchCandidates(const Candidates& all, bool isolatedOnly, sim::db::PickProbe& probe, PickPlace& place) {
   place = PickPlace();
   RECT client = drawingClient();
   double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
   size_t n = std::min(all.size(), kMaxCandidates);
-  std::set<std::pair<long, long>> tried;
+  PixelSet tried(n);
   PickPlace selects, touches;
   for (size_t i = 0; i < n; ++i) {
     AcGePoint3d w;
     if (!all.at(all.size() <= kMaxCandidates ? i : i * all.size() / kMaxCandidates, w)) return false;
     POINT px = sim::editor::pixelOfWorld(w.x, w.y);
     if (px.x < client.left || px.y < client.top || px.x >= client.right || px.y >= client.bottom) continue;
-    if (!tried.insert({px.x, px.y}).second) continue;
+    if (!tried.insert(px)) continue;
     AcGePoint3d at = sim::editor::worldOfPixel(int(px.x), int(px.y));
     sim::db::PickQuery q{at.x, at.y, half};
-    sim::db::PickCensus met = sim::db::pickCensus(q, id, isolatedOnly);
+    bool self = probe.self(q);
     PickPlace here{true, false, px, at};
-    if (met.self && !met.others) {
+    if (self && !probe.others(q)) {
       here.isolated = true;
       place = here;
       return true;
     }
     if (isolatedOnly) continue;
     if (!place.found) place = here;
-    if (met.self && !touches.found) touches = here;
-    if (met.self && !selects.found && sim::db::pickAt(q, false, nullptr) == id) selects = here;
+    if (self && !touches.found) touches = here;
+    if (self && !selects.found && probe.selects(q)) selects = here;
   }
   if (isolatedOnly) return true;  // nothing alone: not found
   if (selects.found) place = selects;
@@ -320,7 +345,7 @@ bool searchCandidates(AcDbObjectId id, const Candidates& all, bool isolatedOnly,
 
 // A candidate search of the current view (see pickPlaceFor); with
 // `isolatedOnly` only a pixel where the entity is alone is looked for.
-PickPlace searchView(AcDbObjectId id, bool isolatedOnly) {
+PickPlace searchView(AcDbObjectId id, bool isolatedOnly, sim::db::PickProbe& probe) {
   PickPlace place;
   double wpp = sim::editor::worldPerPixel();
   if (wpp <= 0) return place;
@@ -330,9 +355,9 @@ PickPlace searchView(AcDbObjectId id, bool isolatedOnly) {
     place.reason = "nothing drawn";
     return place;
   }
-  if (searchCandidates(id, all, isolatedOnly, place)) return place;
+  if (searchCandidates(all, isolatedOnly, probe, place)) return place;
   all.makeAll();
-  searchCandidates(id, all, isolatedOnly, place);
+  searchCandidates(all, isolatedOnly, probe, place);
   return place;
 }
 
@@ -384,18 +409,19 @@ PickPlace placeFor(AcDbObjectId id) {
     height = std::max(height, start / 2000);
     zooms = height < start;
   }
-  if (!zooms) return pickPlaceFor(id);
+  sim::db::PickProbe probe(id);
+  if (!zooms) return searchView(id, false, probe);
   // Where the zoom follows, the first view counts only with a pixel where
   // the entity is alone; the rest of its search (the crowded pick boxes of
   // a large drawing) is wanted only when the zoom finds nothing.
-  PickPlace place = searchView(id, true);
+  PickPlace place = searchView(id, true, probe);
   if (place.found || place.reason) return place;
   viewAround((box.lo.x + box.hi.x) / 2, (box.lo.y + box.hi.y) / 2, height);
-  PickPlace best = pickPlaceFor(id);
+  PickPlace best = searchView(id, false, probe);
   for (int i = 0; i < 3 && best.found && !best.isolated; ++i) {
     height /= 6;
     viewAround(best.world.x, best.world.y, height);
-    PickPlace closer = pickPlaceFor(id);
+    PickPlace closer = searchView(id, false, probe);
     if (!closer.found) break;
     best = closer;
   }
@@ -405,12 +431,15 @@ PickPlace placeFor(AcDbObjectId id) {
   AcGePoint3d zoomedCenter = sim::editor::viewCenter();
   double zoomed = sim::editor::viewHeight();
   viewAround(startCenter.x, startCenter.y, start);
-  place = pickPlaceFor(id);
+  place = searchView(id, false, probe);
   viewAround(zoomedCenter.x, zoomedCenter.y, zoomed);
   return place;
 }
 
-PickPlace pickPlaceFor(AcDbObjectId id) { return searchView(id, false); }
+PickPlace pickPlaceFor(AcDbObjectId id) {
+  sim::db::PickProbe probe(id);
+  return searchView(id, false, probe);
+}
 
 bool restOver(POINT pixel, TipView& tip) {
   RECT client = drawingClient();

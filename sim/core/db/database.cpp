@@ -490,30 +490,89 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
   return out;
 }
 
-PickCensus pickCensus(const PickQuery& q, AcDbObjectId self, bool untilOthers) {
-  PickCensus c;
-  bool selfSeen = false;
-  // Answers whether to look further; an entity whose part of the answer is
-  // already known is not tested.
+PickProbe::PickProbe(AcDbObjectId id) : mPaper(sim::editor::varShort("TILEMODE", 1) == 0), mSelf(seen(id)) {}
+
+PickProbe::Seen PickProbe::seen(AcDbObjectId id) const {
+  Seen s;
+  s.id = id;
+  s.entity = findEntity(id);
+  if (!s.entity || !isDrawn(*s.entity)) {
+    s.entity = nullptr;
+    return s;
+  }
+  if (mPaper) {
+    s.boxed = false;
+    if (s.entity->mOwner != currentLayout()) s.entity = nullptr;
+    return s;
+  }
+  // In the index: of model space, with a box.
+  s.boxed = true;
+  if (s.entity->mOwner != modelSpace() || !s.entity->extents(s.box, nullptr) || !s.box.valid()) s.entity = nullptr;
+  return s;
+}
+
+bool PickProbe::inReach(const Seen& s, const PickQuery& q) const {
+  if (!s.entity) return false;
+  if (!s.boxed) return true;
+  return !(s.box.hi.x < q.x - q.half || s.box.lo.x > q.x + q.half || s.box.hi.y < q.y - q.half ||
+           s.box.lo.y > q.y + q.half);
+}
+
+bool PickProbe::hits(const Seen& s, const PickQuery& q, double& d) const {
+  return inReach(s, q) && s.entity->pick(q, nullptr, d);
+}
+
+template <class Visit>
+void PickProbe::eachOther(const PickQuery& q, const Visit& visit) const {
   auto consider = [&](uint32_t index) {
     AcDbObjectId id;
     id.setFromOldId(index);
-    bool isSelf = id == self;
-    if (isSelf ? !c.self : !c.others) {
-      EntityCore* e = findEntity(id);
-      double d = 0;
-      if (e && isDrawn(*e) && e->pick(q, nullptr, d)) (isSelf ? c.self : c.others) = true;
-    }
-    if (isSelf) selfSeen = true;
-    return !(c.others && (untilOthers || selfSeen));
+    if (id == mSelf.id) return true;
+    EntityCore* e = findEntity(id);
+    if (!e || !isDrawn(*e)) return true;
+    return visit(id, *e);
   };
-  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+  if (mPaper) {
     for (AcDbObjectId id : blockEntities(currentLayout()))
-      if (!consider(uint32_t(id.asOldId()))) break;
+      if (!consider(uint32_t(id.asOldId()))) return;
   } else {
     dwg().index.queryUntil(Box2{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half}, consider);
   }
-  return c;
+}
+
+bool PickProbe::self(const PickQuery& q) const {
+  double d;
+  return hits(mSelf, q, d);
+}
+
+bool PickProbe::others(const PickQuery& q) {
+  double d;
+  if (hits(mInTheWay, q, d)) return true;
+  bool found = false;
+  eachOther(q, [&](AcDbObjectId id, EntityCore& e) {
+    if (!e.pick(q, nullptr, d)) return true;
+    mInTheWay = seen(id);
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool PickProbe::selects(const PickQuery& q) {
+  double mine;
+  if (!hits(mSelf, q, mine)) return false;
+  // Another entity wins the pick when it is nearer, or as near and newer.
+  auto beats = [&](AcDbObjectId id, double d) { return d < mine || (d == mine && mSelf.id < id); };
+  double d;
+  if (hits(mNearer, q, d) && beats(mNearer.id, d)) return false;
+  bool beaten = false;
+  eachOther(q, [&](AcDbObjectId id, EntityCore& e) {
+    if (!e.pick(q, nullptr, d) || !beats(id, d)) return true;
+    mNearer = seen(id);
+    beaten = true;
+    return false;
+  });
+  return !beaten;
 }
 
 void setCurrentLayout(AcDbObjectId block) { dwg().layout = block; }
