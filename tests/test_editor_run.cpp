@@ -443,6 +443,45 @@ TEST(DescribeAll, DescribesLinesAtTheEdgeOfTheDoubles) {
   }
 }
 
+// One line far out of a drawing (at 1e8, at 1e300) widens the view at start
+// a hundred thousand times and more: every other entity is still reached,
+// with the tip and what the pick hits as without that line.
+TEST(DescribeAll, AStrayEntityFarAwayLeavesTheOthersAsTheyAre) {
+  const std::string name = "ezdxf_text_negative_extrusion";
+  const std::string drawing = readWholeFile(VISTREL_DRAWINGS_DIR "/" + name + ".dxf");
+  const size_t entities = drawing.find("ENTITIES");
+  ASSERT_NE(entities, std::string::npos);
+  const size_t after = drawing.find('\n', entities) + 1;
+  const std::string eol = drawing.compare(after - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
+  // Each line without where it was picked (the views differ).
+  auto results = [](const std::string& out) {
+    std::vector<std::string> kept;
+    for (std::string e : lines(out)) {
+      size_t pick = e.find("\"pick\": "), hit = e.find(", \"hit\": ");
+      if (pick != std::string::npos && hit != std::string::npos) e.erase(pick, hit + 2 - pick);
+      if (!contains(e, "\"handle\": \"FFFF0\"")) kept.push_back(e);
+    }
+    return kept;
+  };
+  TempDir dir;
+  Outcome plain = runIn(dir, "describe-all '" VISTREL_DRAWINGS_DIR "/" + name + ".dxf' --json --registry r.reg");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* far : {"1e8", "1e300"}) {
+    SCOPED_TRACE(far);
+    std::string stray;
+    const std::string x = far, minus = std::string("-") + far;
+    for (const std::string& part : std::vector<std::string>{"  0", "LINE", "  5", "FFFF0", "  8", "STRAY", " 10", x,
+                                                            " 20", x, " 30", "0", " 11", minus, " 21", x, " 31", "0"})
+      stray += part + eol;
+    std::string with = drawing;
+    with.insert(after, stray);
+    writeWholeFile(dir.file("stray.dxf"), with);
+    Outcome r = runIn(dir, "describe-all stray.dxf --json --registry r.reg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(results(r.out), results(plain.out));
+  }
+}
+
 TEST(DescribeAll, DescribesOnAFreshRegistryWhateverASessionSaved) {
   TempDir dir;
   // One Enter at the options question takes its default, Disable, and the

@@ -391,9 +391,64 @@ const char* outOfReach(AcDbObjectId id) {
 // Shows a box of world points: its centre in the middle, `height` high.
 void viewAround(double cx, double cy, double height) { sim::editor::setView(cx, cy, height); }
 
+// The closest the zoom onto an entity of model space comes: 1/2000 of the
+// view that shows the bulk of the drawing. That is the view at start, on
+// the drawing's extents, unless some entities lie apart from the rest (a
+// line a thousand times farther out than the others lie from their middle):
+// then of the extents of the rest, so that a stray entity leaves the search
+// of the others as it was without it.
+double closestZoom() {
+  double start = sim::editor::viewHeight() / 2000;
+  struct Placed {
+    sim::db::Extents box;
+    double x, y, size;
+  };
+  std::vector<AcDbObjectId> model = sim::db::blockEntities(sim::db::modelSpace());
+  std::vector<Placed> placed;
+  placed.reserve(model.size());
+  for (AcDbObjectId id : model) {
+    sim::db::EntityCore* e = sim::db::findEntity(id);
+    Placed p;
+    if (!e || !sim::db::entityIsDrawn(*e) || !e->extents(p.box, nullptr) || !p.box.valid()) continue;
+    p.x = (p.box.lo.x + p.box.hi.x) / 2;
+    p.y = (p.box.lo.y + p.box.hi.y) / 2;
+    p.size = std::max(p.box.hi.x - p.box.lo.x, p.box.hi.y - p.box.lo.y);
+    placed.push_back(p);
+  }
+  if (placed.size() < 2) return start;
+  // The middle and the spread of the entities' centres: their median, and
+  // how far nine in ten of them lie from it (at least the median size).
+  auto nth = [](std::vector<double> v, double f) {
+    auto at = v.begin() + long(double(v.size() - 1) * f);
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+  };
+  std::vector<double> xs, ys, sizes;
+  for (const Placed& p : placed) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+    sizes.push_back(p.size);
+  }
+  double mx = nth(xs, 0.5), my = nth(ys, 0.5);
+  std::vector<double> far;
+  for (const Placed& p : placed) far.push_back(std::max(std::fabs(p.x - mx), std::fabs(p.y - my)));
+  double spread = std::max(nth(far, 0.9), nth(sizes, 0.5));
+  sim::db::Extents all, bulk;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    all.add(placed[i].box);
+    if (far[i] <= 1000 * spread) bulk.add(placed[i].box);
+  }
+  RECT client = drawingClient();
+  double aspect = client.bottom > client.top ? double(client.right) / double(client.bottom) : 1.0;
+  auto fit = [aspect](const sim::db::Extents& b) { return std::max(b.hi.y - b.lo.y, (b.hi.x - b.lo.x) / aspect); };
+  double whole = fit(all), rest = bulk.valid() ? fit(bulk) : whole;
+  if (!(rest < whole) || !(rest > 0)) return start;
+  return start * (rest / whole);
+}
+
 }  // namespace
 
-PickPlace placeFor(AcDbObjectId id) {
+PickPlace placeFor(AcDbObjectId id, double closest) {
   // As a user zooms in on an entity crowded by others: onto its box, then
   // closer around the best point found.
   sim::db::EntityCore* e = sim::db::findEntity(id);
@@ -406,7 +461,7 @@ PickPlace placeFor(AcDbObjectId id) {
   bool zooms = e && e->extents(box, nullptr) && box.valid();
   if (zooms) {
     height = std::max(box.hi.y - box.lo.y, (box.hi.x - box.lo.x) / aspect) * 1.5;
-    height = std::max(height, start / 2000);
+    height = std::max(height, closest > 0 ? closest : start / 2000);
     zooms = height < start;
   }
   sim::db::PickProbe probe(id);
@@ -513,6 +568,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     for (const auto& v : layout.viewports)
       if (wanted(v)) items.push_back(Item{v, layout.block});
   bool bar = progress && items.size() >= 200;
+  const double modelClosest = closestZoom();
   auto start = std::chrono::steady_clock::now();
   AcDbObjectId shown;
   bool inModel = true;
@@ -531,7 +587,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     // What no pick can reach is not searched.
     PickPlace place;
     place.reason = outOfReach(item.entity.id);
-    if (!place.reason) place = placeFor(item.entity.id);
+    if (!place.reason) place = placeFor(item.entity.id, item.layout.isNull() ? modelClosest : 0);
     if (!place.found && !place.reason) place.reason = "outside every view";
     TipView tip;
     bool shownTip = place.found && restOver(place.pixel, tip);
