@@ -209,8 +209,8 @@ bool resolve(const LOGFONTA& lf, const Match** match, Face** face) {
     Face* face;
   };
   static Last last;
-  if (last.valid && gdiWeight(lf) == last.weight && lf.lfItalic == last.italic &&
-      lf.lfPitchAndFamily == last.pitch && std::strncmp(lf.lfFaceName, last.name, LF_FACESIZE) == 0) {
+  if (last.valid && gdiWeight(lf) == last.weight && lf.lfItalic == last.italic && lf.lfPitchAndFamily == last.pitch &&
+      std::strncmp(lf.lfFaceName, last.name, LF_FACESIZE) == 0) {
     *match = last.match;
     *face = last.face;
     return true;

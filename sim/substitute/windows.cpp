@@ -1148,7 +1148,8 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }
-  if (recordingCalls()) logCall(std::string("UnhookWindowsHookEx ") + (it->type == WH_MOUSE ? "WH_MOUSE" : "WH_KEYBOARD"));
+  if (recordingCalls())
+    logCall(std::string("UnhookWindowsHookEx ") + (it->type == WH_MOUSE ? "WH_MOUSE" : "WH_KEYBOARD"));
   // A chain that is running keeps its place until it returns.
   if (st().runningHooks.empty())
     hs.erase(it);

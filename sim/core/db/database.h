@@ -267,8 +267,8 @@ class HOSTAPI PickProbe {
   void eachOther(const PickQuery& q, const Visit& visit) const;
   bool mPaper;
   Seen mSelf;
-  Seen mInTheWay;   // hit where the entity was too
-  Seen mNearer;     // selected where the entity was hit
+  Seen mInTheWay;  // hit where the entity was too
+  Seen mNearer;    // selected where the entity was hit
 };
 // The layout block that paper-space picks see while TILEMODE is 0: paper
 // space unless the editor shows another layout.

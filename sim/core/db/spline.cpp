@@ -43,7 +43,7 @@ void integrate(const F& f, double a, double b, double (&out)[N]) {
   struct Piece {
     double a, b;
   };
-  auto rule = [&](double lo, double hi, double (&kronrod)[N], double& size) {
+  auto rule = [&](double lo, double hi, double(&kronrod)[N], double& size) {
     double half = (hi - lo) / 2, mid = (lo + hi) / 2;
     double gauss[N] = {};
     for (int k = 0; k < N; ++k) kronrod[k] = 0;
@@ -87,8 +87,8 @@ void integrate(const F& f, double a, double b, double (&out)[N]) {
     double error = rule(p.a, p.b, sum, size);
     if (whole < 0) whole = size;
     double m = (p.a + p.b) / 2;
-    bool split = !(error <= kTolerance * size) && !(error <= 1e-16 * whole) && std::isfinite(error) &&
-                 top + 2 <= 64 && pieces < kMaxPieces && m > p.a && m < p.b;
+    bool split = !(error <= kTolerance * size) && !(error <= 1e-16 * whole) && std::isfinite(error) && top + 2 <= 64 &&
+                 pieces < kMaxPieces && m > p.a && m < p.b;
     if (split) {
       stack[top++] = Piece{m, p.b};
       stack[top++] = Piece{p.a, m};
@@ -162,7 +162,7 @@ class Spline : public CurveBase<AcDbSpline> {
         d += mFit[i].distanceTo(mFit[i + 1]) * std::min(1.0, t - double(i));
       return Acad::eOk;
     }
-    auto speed = [this](double u, double (&v)[1]) { v[0] = evaluate(u).tangent.length(); };
+    auto speed = [this](double u, double(&v)[1]) { v[0] = evaluate(u).tangent.length(); };
     forEachSpan([&](double a, double b) {
       if (a >= t) return false;
       double piece[1];
@@ -187,7 +187,7 @@ class Spline : public CurveBase<AcDbSpline> {
       return Acad::eOk;
     }
     AcGePoint3d origin = evaluate(lo()).at;
-    auto moment = [&](double u, double (&v)[3]) {
+    auto moment = [&](double u, double(&v)[3]) {
       CurvePoint c = evaluate(u);
       AcGeVector3d r = (c.at - origin).crossProduct(c.tangent);
       v[0] = r.x;
