@@ -90,10 +90,28 @@ class Candidates {
       run.matrix = long(mMatrices.size());
       mMatrices.push_back(*m);
     }
+    // A line's points lie along its ends: where they are can be told
+    // without making them.
+    if (auto* line = dynamic_cast<const AcDbLine*>(c); line && !m) {
+      run.a = line->startPoint();
+      run.b = line->endPoint();
+      run.straight = std::isfinite(run.a.distanceTo(run.b));
+    }
     add(run);
   }
 
   size_t size() const { return mTotal; }
+  // Whether the i-th point surely lies outside a box, told without making
+  // it where that is cheap; false when not sure.
+  bool surelyOutside(size_t i, const sim::db::Extents& box) const {
+    if (mAll) return false;
+    size_t r = size_t(std::upper_bound(mEnds.begin(), mEnds.end(), i) - mEnds.begin());
+    const Run& run = mRuns[r];
+    if (run.kind != Run::kCurve || !run.straight) return false;
+    double f = (double(i - (r ? mEnds[r - 1] : 0)) + 0.5) / run.k;
+    double x = run.a.x + (run.b.x - run.a.x) * f, y = run.a.y + (run.b.y - run.a.y) * f;
+    return x < box.lo.x || x > box.hi.x || y < box.lo.y || y > box.hi.y;
+  }
   // The i-th point; false when it cannot be made (until makeAll).
   bool at(size_t i, AcGePoint3d& out) const {
     if (mAll) {
@@ -127,6 +145,8 @@ class Candidates {
     const AcDbCurve* curve = nullptr;
     double t0 = 0, t1 = 0;
     long matrix = -1;  // of a curve: its placement in mMatrices, if any
+    bool straight = false;  // of a curve: a line from a to b, not placed
+    AcGePoint3d a{}, b{};
   };
 
   bool at(const Run& run, size_t i, AcGePoint3d& out) const {
@@ -312,18 +332,31 @@ class PixelSet {
 // entity. False when a point could not be made: `place` is then unsettled.
 bool searchCandidates(const Candidates& all, bool isolatedOnly, sim::db::PickProbe& probe, PickPlace& place) {
   place = PickPlace();
-  RECT client = drawingClient();
-  double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
+  const sim::editor::ViewMapping view;
+  const RECT& client = view.client();
+  double half = sim::editor::varShort("PICKBOX", 3) * view.worldPerPixel();
   size_t n = std::min(all.size(), kMaxCandidates);
   PixelSet tried(n);
   PickPlace selects, touches;
+  // What may land in the window: its world box, two pixels wider all round.
+  sim::db::Extents reach;
+  {
+    double s = view.worldPerPixel();
+    AcGePoint3d lo = view.worldOf(client.left - 2, client.bottom + 2), hi = view.worldOf(client.right + 2, client.top - 2);
+    reach.add(lo);
+    reach.add(hi);
+    if (!(s > 0)) reach = sim::db::Extents();
+  }
   for (size_t i = 0; i < n; ++i) {
+    size_t j = all.size() <= kMaxCandidates ? i : i * all.size() / kMaxCandidates;
+    if (reach.valid() && all.surelyOutside(j, reach)) continue;
     AcGePoint3d w;
-    if (!all.at(all.size() <= kMaxCandidates ? i : i * all.size() / kMaxCandidates, w)) return false;
-    POINT px = sim::editor::pixelOfWorld(w.x, w.y);
+    if (!all.at(j, w)) return false;
+    if (reach.valid() && (w.x < reach.lo.x || w.x > reach.hi.x || w.y < reach.lo.y || w.y > reach.hi.y)) continue;
+    POINT px = view.pixelOf(w.x, w.y);
     if (px.x < client.left || px.y < client.top || px.x >= client.right || px.y >= client.bottom) continue;
     if (!tried.insert(px)) continue;
-    AcGePoint3d at = sim::editor::worldOfPixel(int(px.x), int(px.y));
+    AcGePoint3d at = view.worldOf(int(px.x), int(px.y));
     sim::db::PickQuery q{at.x, at.y, half};
     bool self = probe.self(q);
     PickPlace here{true, false, px, at};
