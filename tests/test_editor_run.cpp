@@ -21,13 +21,14 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-// Runs the editor in `dir` (its working and data directory); standard
-// output and error apart.
-Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "") {
+// Runs the editor in `dir` (its working and data directory), with `env`
+// (NAME=value words) in its environment; standard output and error apart.
+Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "",
+              const std::string& env = "") {
   std::string in = dir.file("stdin.txt"), err = dir.file("stderr.txt");
   writeWholeFile(in, input);
-  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' '" VISTREL_EDITOR_PATH "' " + args +
-                    " < '" + in + "' 2> '" + err + "'";
+  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + env + " '" VISTREL_EDITOR_PATH
+                    "' " + args + " < '" + in + "' 2> '" + err + "'";
   FILE* p = popen(cmd.c_str(), "r");
   Outcome r{-1, {}, {}};
   if (!p) return r;
@@ -480,6 +481,26 @@ TEST(DescribeAll, AStrayEntityFarAwayLeavesTheOthersAsTheyAre) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(results(r.out), results(plain.out));
   }
+}
+
+// Fonts are looked for when the first tip is measured: a machine where
+// fontconfig finds none starts, and the first tip ends the run with status 2
+// and the reason (a script, describe-all); a run that shows no tip never
+// looks.
+TEST(EditorRun, NoFontToMeasureATipWithEndsTheRunWithStatusTwo) {
+  TempDir dir;
+  writeWholeFile(dir.file("empty.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  writeWholeFile(dir.file("rest.scr"), "@move -5,75\n@rest 800\nVistrel\nTimer\n600\n");
+  const std::string noFonts = "FONTCONFIG_FILE='" + dir.file("empty.conf") + "'";
+  Outcome tip = runIn(dir, "'" + kSitePlan + "' --script rest.scr --registry r.reg", "", noFonts);
+  EXPECT_EQ(tip.status, 2);
+  EXPECT_TRUE(contains(tip.err, "no usable font")) << tip.err;
+  EXPECT_FALSE(contains(tip.out, "Timer")) << "the run went on after the tip:\n" << tip.out;
+  Outcome all = runIn(dir, "describe-all '" + kSitePlan + "' --registry r.reg", "", noFonts);
+  EXPECT_EQ(all.status, 2);
+  EXPECT_TRUE(contains(all.err, "no usable font")) << all.err;
+  Outcome none = runIn(dir, "--type Vistrel --type Timer --type 600 --registry r.reg", "", noFonts);
+  EXPECT_EQ(none.status, 0) << none.err;
 }
 
 TEST(DescribeAll, DescribesOnAFreshRegistryWhateverASessionSaved) {

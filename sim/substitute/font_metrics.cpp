@@ -245,10 +245,20 @@ bool resolveFont(const LOGFONTA& font, FontFace* out) {
   return true;
 }
 
+namespace {
+bool& fontMissing() {
+  static bool missing = false;
+  return missing;
+}
+}  // namespace
+
 SIZE realMetric(const LOGFONTA& font, const std::string& line) {
   const Match* m = nullptr;
   Face* f = nullptr;
-  if (!resolve(font, &m, &f)) return SIZE{0, 0};
+  if (!resolve(font, &m, &f)) {
+    fontMissing() = true;
+    return SIZE{0, 0};
+  }
   int ppem = ppemFor(*f, font.lfHeight);
   bool widen = gdiWeight(font) >= 600 && f->weightClass < 600;
   // A LOGFONT width asks for that average character width.
@@ -265,14 +275,10 @@ SIZE realMetric(const LOGFONTA& font, const std::string& line) {
 }
 
 bool useRealFontMetrics() {
-  LOGFONTA arial{};
-  arial.lfHeight = -13;
-  arial.lfWeight = FW_NORMAL;
-  std::strcpy(arial.lfFaceName, "Arial");
-  FontFace face;
-  if (!resolveFont(arial, &face)) return false;
   setTextMeasurer(realMetric);
   return true;
 }
+
+bool realFontMissing() { return fontMissing(); }
 
 }  // namespace sim::win

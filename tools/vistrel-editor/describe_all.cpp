@@ -607,6 +607,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
   bool inModel = true;
   size_t index = 0;
   for (const Item& item : items) {
+    if (session.fontFault().any()) break;  // close() says why
     if (item.layout.isNull() != inModel || (!item.layout.isNull() && item.layout != shown)) {
       if (item.layout.isNull())
         session.showModelSpace();

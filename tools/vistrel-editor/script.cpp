@@ -115,6 +115,7 @@ bool ScriptRunner::ask(const std::string& prompt, std::string& answer) {
 
 bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
   for (;;) {
+    if (!mFailure.any()) mFailure = mSession.fontFault();
     if (mFailure.any() || mSession.quitRequested()) return false;
     // What the last command changed reaches the file before the next is typed.
     if (std::string fault = mSession.saveIfChanged(); !fault.empty()) std::cerr << "vistrel-editor: " << fault << "\n";
