@@ -9,6 +9,7 @@
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 
 #include "sim/platform/gdi_control.h"
 
@@ -90,12 +92,74 @@ std::string familyFor(const LOGFONTA& lf) {
 
 int gdiWeight(const LOGFONTA& lf) { return lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000); }
 
+// fontconfig and FreeType, opened with the first measurement: a run that
+// measures no text loads neither, nor what they load in turn. `ok` when
+// every function is there.
+struct FontLibraries {
+  bool ok = false;
+  decltype(&::FcInit) FcInit = nullptr;
+  decltype(&::FcFini) FcFini = nullptr;
+  decltype(&::FcPatternCreate) FcPatternCreate = nullptr;
+  decltype(&::FcPatternDestroy) FcPatternDestroy = nullptr;
+  decltype(&::FcPatternAddString) FcPatternAddString = nullptr;
+  decltype(&::FcPatternAddInteger) FcPatternAddInteger = nullptr;
+  decltype(&::FcPatternAddBool) FcPatternAddBool = nullptr;
+  decltype(&::FcPatternGetString) FcPatternGetString = nullptr;
+  decltype(&::FcPatternGetInteger) FcPatternGetInteger = nullptr;
+  decltype(&::FcWeightFromOpenType) FcWeightFromOpenType = nullptr;
+  decltype(&::FcConfigSubstitute) FcConfigSubstitute = nullptr;
+  decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = nullptr;
+  decltype(&::FcFontMatch) FcFontMatch = nullptr;
+  decltype(&::FT_Init_FreeType) FT_Init_FreeType = nullptr;
+  decltype(&::FT_New_Face) FT_New_Face = nullptr;
+  decltype(&::FT_Get_Sfnt_Table) FT_Get_Sfnt_Table = nullptr;
+  decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = nullptr;
+  decltype(&::FT_Get_Advance) FT_Get_Advance = nullptr;
+};
+
+const FontLibraries& fontLibraries() {
+  static const FontLibraries libs = [] {
+    FontLibraries l;
+    // The names the packages give them (Debian's libfontconfig1, libfreetype6).
+    void* fc = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* ft = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!fc || !ft) return l;
+    bool all = true;
+    auto find = [&all](void* library, const char* name, auto& fn) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
+      all = all && fn;
+    };
+    find(fc, "FcInit", l.FcInit);
+    find(fc, "FcFini", l.FcFini);
+    find(fc, "FcPatternCreate", l.FcPatternCreate);
+    find(fc, "FcPatternDestroy", l.FcPatternDestroy);
+    find(fc, "FcPatternAddString", l.FcPatternAddString);
+    find(fc, "FcPatternAddInteger", l.FcPatternAddInteger);
+    find(fc, "FcPatternAddBool", l.FcPatternAddBool);
+    find(fc, "FcPatternGetString", l.FcPatternGetString);
+    find(fc, "FcPatternGetInteger", l.FcPatternGetInteger);
+    find(fc, "FcWeightFromOpenType", l.FcWeightFromOpenType);
+    find(fc, "FcConfigSubstitute", l.FcConfigSubstitute);
+    find(fc, "FcDefaultSubstitute", l.FcDefaultSubstitute);
+    find(fc, "FcFontMatch", l.FcFontMatch);
+    find(ft, "FT_Init_FreeType", l.FT_Init_FreeType);
+    find(ft, "FT_New_Face", l.FT_New_Face);
+    find(ft, "FT_Get_Sfnt_Table", l.FT_Get_Sfnt_Table);
+    find(ft, "FT_Get_Char_Index", l.FT_Get_Char_Index);
+    find(ft, "FT_Get_Advance", l.FT_Get_Advance);
+    l.ok = all;
+    return l;
+  }();
+  return libs;
+}
+
 // fontconfig's configuration, loaded on first use and given back when the
 // process ends.
 bool fontconfigReady() {
   static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit([] { FcFini(); });
+    const FontLibraries& f = fontLibraries();
+    if (!f.ok || !f.FcInit()) return false;
+    std::atexit([] { fontLibraries().FcFini(); });
     return true;
   }();
   return ready;
@@ -104,55 +168,57 @@ bool fontconfigReady() {
 // The face a LOGFONT's name, weight and slant lead to; null when none.
 // Kept by its key, so the pointer stays good.
 const Match* findMatch(const LOGFONTA& lf) {
+  const FontLibraries& fc = fontLibraries();
   if (!fontconfigReady()) return nullptr;
   std::string family = familyFor(lf);
   auto key = std::make_tuple(lower(family), gdiWeight(lf), lf.lfItalic != 0, int(lf.lfPitchAndFamily));
   auto it = store().matches.find(key);
   if (it != store().matches.end()) return &it->second;
-  FcPattern* pattern = FcPatternCreate();
+  FcPattern* pattern = fc.FcPatternCreate();
   if (!pattern) return nullptr;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(gdiWeight(lf)));
-  FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc.FcPatternAddInteger(pattern, FC_WEIGHT, fc.FcWeightFromOpenType(gdiWeight(lf)));
+  fc.FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* found = fc.FcFontMatch(nullptr, pattern, &result);
+  fc.FcPatternDestroy(pattern);
   if (!found) return nullptr;
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
   FcChar8* style = nullptr;
   int index = 0;
   const Match* out = nullptr;
-  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+  if (fc.FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
     Match m;
     m.file = reinterpret_cast<const char*>(file);
-    m.index = FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-    m.family = FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name
+    m.index = fc.FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+    m.family = fc.FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name
                    ? reinterpret_cast<const char*>(name)
                    : "";
-    m.style = FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch && style
+    m.style = fc.FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch && style
                   ? reinterpret_cast<const char*>(style)
                   : "";
     out = &(store().matches[key] = m);
   }
-  FcPatternDestroy(found);
+  fc.FcPatternDestroy(found);
   return out;
 }
 
 Face* openFace(const Match& m) {
+  const FontLibraries& ft = fontLibraries();
   Store& s = store();
   auto key = std::make_pair(m.file, m.index);
   auto it = s.faces.find(key);
   if (it != s.faces.end()) return it->second.get();
-  if (!s.library && !s.libraryFailed && FT_Init_FreeType(&s.library) != 0) s.libraryFailed = true;
+  if (!s.library && !s.libraryFailed && ft.FT_Init_FreeType(&s.library) != 0) s.libraryFailed = true;
   if (!s.library) return nullptr;
   auto face = std::make_unique<Face>();
-  if (FT_New_Face(s.library, m.file.c_str(), m.index, &face->ft) != 0) return nullptr;
+  if (ft.FT_New_Face(s.library, m.file.c_str(), m.index, &face->ft) != 0) return nullptr;
   face->upem = face->ft->units_per_EM > 0 ? face->ft->units_per_EM : 2048;
-  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face->ft, FT_SFNT_OS2));
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(ft.FT_Get_Sfnt_Table(face->ft, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
     face->winAscent = os2->usWinAscent;
     face->winDescent = os2->usWinDescent;
@@ -189,10 +255,11 @@ int ppemFor(const Face& f, LONG height) {
 }
 
 long designAdvance(Face& f, unsigned char c) {
+  const FontLibraries& ft = fontLibraries();
   if (f.advance[c] >= 0) return f.advance[c];
-  FT_UInt glyph = FT_Get_Char_Index(f.ft, unicodeOf(c));
+  FT_UInt glyph = ft.FT_Get_Char_Index(f.ft, unicodeOf(c));
   FT_Fixed units = 0;
-  if (FT_Get_Advance(f.ft, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
+  if (ft.FT_Get_Advance(f.ft, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
   f.advance[c] = long(units);
   return f.advance[c];
 }

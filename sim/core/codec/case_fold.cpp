@@ -58,6 +58,7 @@ namespace {
 struct FoldTable {
   char upper[256];
   char lower[256];
+  char32_t upperCode[256];  // the upper case of each byte's character, in Unicode
 };
 
 FoldTable makeFoldTable(int codePage) {
@@ -65,7 +66,8 @@ FoldTable makeFoldTable(int codePage) {
   for (int b = 0; b < 256; ++b) {
     char32_t c = toUnicode(codePage, static_cast<unsigned char>(b));
     char out;
-    t.upper[b] = fromUnicode(codePage, upperOf(c), out) ? out : char(b);
+    t.upperCode[b] = upperOf(c);
+    t.upper[b] = fromUnicode(codePage, t.upperCode[b], out) ? out : char(b);
     t.lower[b] = fromUnicode(codePage, lowerOf(c), out) ? out : char(b);
   }
   return t;
@@ -73,9 +75,14 @@ FoldTable makeFoldTable(int codePage) {
 
 // The table of code page 1250 or 1252; null for any other.
 const FoldTable* foldTable(int codePage) {
-  static const FoldTable k1250 = makeFoldTable(1250), k1252 = makeFoldTable(1252);
-  if (codePage == 1252) return &k1252;
-  if (codePage == 1250) return &k1250;
+  if (codePage == 1252) {
+    static const FoldTable k1252 = makeFoldTable(1252);
+    return &k1252;
+  }
+  if (codePage == 1250) {
+    static const FoldTable k1250 = makeFoldTable(1250);
+    return &k1250;
+  }
   return nullptr;
 }
 
@@ -110,9 +117,14 @@ std::string foldLower(int codePage, std::string_view bytes) {
 }
 
 int compareCaseBlind(int codePage, std::string_view a, std::string_view b) {
+  const FoldTable* t = foldTable(codePage);
+  auto upperCode = [&](char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return t ? t->upperCode[u] : upperOf(toUnicode(codePage, u));
+  };
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    char32_t x = upperOf(toUnicode(codePage, static_cast<unsigned char>(a[i])));
-    char32_t y = upperOf(toUnicode(codePage, static_cast<unsigned char>(b[i])));
+    char32_t x = upperCode(a[i]);
+    char32_t y = upperCode(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
