@@ -4,6 +4,7 @@
 #include "sim/core/db/database.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -43,6 +44,71 @@ void Extents::pad(double d) {
 
 // ---- object cores ----------------------------------------------------------------
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kObjectsFromTheHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kObjectsFromTheHeap = true;
+#else
+constexpr bool kObjectsFromTheHeap = false;
+#endif
+#else
+constexpr bool kObjectsFromTheHeap = false;
+#endif
+
+// Memory for objects taken in order from blocks that grow with the drawing
+// (to 8 MB each), given back all at once.
+class ObjectArena {
+ public:
+  void* take(size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > mLeft) grow(size);
+    void* p = mNext;
+    mNext += size;
+    mLeft -= size;
+    return p;
+  }
+  void clear() {
+    for (char* b : mBlocks) ::operator delete(b);
+    mBlocks.clear();
+    mBlocks.shrink_to_fit();
+    mNext = nullptr;
+    mLeft = 0;
+    mLast = 0;
+  }
+
+ private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+  void grow(size_t size) {
+    mLast = std::min(std::max(mLast * 2, size_t(64) << 10), size_t(8) << 20);
+    size_t block = std::max(mLast, size);
+    mBlocks.push_back(static_cast<char*>(::operator new(block)));
+    mNext = mBlocks.back();
+    mLeft = block;
+  }
+  std::vector<char*> mBlocks;
+  char* mNext = nullptr;
+  size_t mLeft = 0;
+  size_t mLast = 0;  // the size of the last block
+};
+
+ObjectArena& arena() {
+  static ObjectArena& a = *new ObjectArena();  // outlives static destruction
+  return a;
+}
+
+}  // namespace
+
+void* ObjectCore::operator new(size_t size) {
+  return kObjectsFromTheHeap ? ::operator new(size) : arena().take(size);
+}
+
+void ObjectCore::operator delete(void* object) noexcept {
+  if (kObjectsFromTheHeap) ::operator delete(object);
+}
+
 ObjectCore::~ObjectCore() { sim::editor::freeChain(mXData); }
 
 void ObjectCore::subObjects(std::vector<AcDbObjectId>&) const {}
@@ -64,10 +130,58 @@ bool EntityCore::wireframe(std::vector<std::vector<AcGePoint3d>>&, const AcGeMat
 
 namespace {
 
+// Object ids (their place in the table) by handle, in one open table of
+// half-filled slots: a drawing has as many handles as objects.
+class HandleTable {
+ public:
+  // The id of a handle; 0 when no object has it.
+  uint32_t find(uint64_t handle) const {
+    if (mKeys.empty() || handle == 0) return 0;
+    for (size_t i = slot(handle);; i = (i + 1) & (mKeys.size() - 1)) {
+      if (mKeys[i] == handle) return mValues[i];
+      if (mKeys[i] == 0) return 0;
+    }
+  }
+  bool has(uint64_t handle) const { return find(handle) != 0; }
+  // Enters a handle no object has yet (never 0).
+  void add(uint64_t handle, uint32_t id) {
+    if (2 * (mCount + 1) > mKeys.size()) grow();
+    size_t i = slot(handle);
+    while (mKeys[i] != 0) i = (i + 1) & (mKeys.size() - 1);
+    mKeys[i] = handle;
+    mValues[i] = id;
+    ++mCount;
+  }
+  void clear() {
+    std::vector<uint64_t>().swap(mKeys);
+    std::vector<uint32_t>().swap(mValues);
+    mCount = 0;
+  }
+
+ private:
+  size_t slot(uint64_t handle) const {
+    return size_t((handle * 0x9E3779B97F4A7C15ull) >> 32) & (mKeys.size() - 1);
+  }
+  void grow() {
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> values;
+    keys.swap(mKeys);
+    values.swap(mValues);
+    mKeys.assign(std::max<size_t>(64, 2 * keys.size()), 0);
+    mValues.assign(mKeys.size(), 0);
+    mCount = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != 0) add(keys[i], values[i]);
+  }
+  std::vector<uint64_t> mKeys;  // 0: an empty slot
+  std::vector<uint32_t> mValues;
+  size_t mCount = 0;
+};
+
 // The one drawing of the substitute editor.
 struct Drawing {
   std::vector<ObjectCore*> objects;  // object id n is objects[n - 1]
-  std::unordered_map<uint64_t, uint32_t> handles;
+  HandleTable handles;
   uint64_t nextHandle = 1;
   long generation = 1;
   SpatialIndex index;
@@ -168,8 +282,8 @@ void resetDrawing() {
   for (ObjectCore* o : d.objects) delete o;
   d.objects.clear();
   d.objects.shrink_to_fit();
+  arena().clear();
   d.handles.clear();
-  d.handles.rehash(0);
   d.nextHandle = 1;
   ++d.generation;
   d.index.clear();
@@ -205,15 +319,15 @@ AcDbObjectId addObject(ObjectCore* object, AcDbObjectId owner, uint64_t handle) 
   Drawing& d = dwg();
   if (!object) return AcDbObjectId();
   if (handle == 0) {
-    while (d.nextHandle == 0 || d.handles.count(d.nextHandle)) ++d.nextHandle;  // 0 is no handle
+    while (d.nextHandle == 0 || d.handles.has(d.nextHandle)) ++d.nextHandle;  // 0 is no handle
     handle = d.nextHandle++;
-  } else if (d.handles.count(handle)) {
+  } else if (d.handles.has(handle)) {
     delete object;
     return AcDbObjectId();
   }
   d.objects.push_back(object);
   uint32_t index = uint32_t(d.objects.size());
-  d.handles.emplace(handle, index);
+  d.handles.add(handle, index);
   if (handle >= d.nextHandle && handle != UINT64_MAX) d.nextHandle = handle + 1;
   object->mId.setFromOldId(index);
   object->mOwner = owner;
@@ -237,9 +351,9 @@ EntityCore* findEntity(AcDbObjectId id) {
 }
 
 AcDbObjectId idOfHandle(uint64_t handle) {
-  auto it = dwg().handles.find(handle);
+  uint32_t index = dwg().handles.find(handle);
   AcDbObjectId id;
-  if (it != dwg().handles.end()) id.setFromOldId(it->second);
+  if (index != 0) id.setFromOldId(index);
   return id;
 }
 

@@ -42,6 +42,12 @@ struct PickQuery {
 class HOSTAPI ObjectCore {
  public:
   virtual ~ObjectCore();
+  // Objects live in the drawing's arena: making one takes no allocator's
+  // header nor call, and the memory of all of them goes at once when the
+  // drawing is reset (deleting one only ends it). Sanitized builds take
+  // each from the heap, where a use after its end is caught.
+  static void* operator new(size_t size);
+  static void operator delete(void* object) noexcept;
   virtual AcDbObject* host() = 0;
   const AcDbObject* host() const { return const_cast<ObjectCore*>(this)->host(); }
   virtual bool isEntity() const { return false; }
