@@ -159,8 +159,11 @@ class HandleTable {
   }
 
  private:
+  // Files number their objects in runs: handles that follow each other
+  // take slots that follow each other (one cache line serves several),
+  // and the high bits folded in keep handles far apart from meeting.
   size_t slot(uint64_t handle) const {
-    return size_t((handle * 0x9E3779B97F4A7C15ull) >> 32) & (mKeys.size() - 1);
+    return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mKeys.size() - 1);
   }
   void grow() {
     std::vector<uint64_t> keys;

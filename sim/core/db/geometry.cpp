@@ -168,6 +168,40 @@ bool polylineHit(const PickQuery& q, const std::vector<AcGePoint3d>& pts, bool c
   return hit;
 }
 
+ChainRuns::ChainRuns(const std::vector<AcGePoint3d>& pts, bool closed) {
+  size_t n = pts.size();
+  size_t segments = n < 2 ? 0 : (closed ? n : n - 1);
+  for (size_t r = 0; r < segments; r += kRun) {
+    Extents box;
+    for (size_t i = r; i <= std::min(segments, r + kRun); ++i) box.add(pts[i % n]);
+    // A little larger, so that a square it misses surely misses its
+    // segments, rounding included.
+    double size = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.hi.x), std::fabs(box.hi.y)});
+    box.pad(1e-9 * size + 1e-300);
+    mRuns.push_back(box);
+  }
+}
+
+bool ChainRuns::hit(const PickQuery& q, const std::vector<AcGePoint3d>& pts, bool closed, double& distance) const {
+  size_t n = pts.size();
+  if (n < 2 || mRuns.empty()) return polylineHit(q, pts, closed, distance);
+  size_t segments = closed ? n : n - 1;
+  bool hit = false;
+  for (size_t r = 0; r < mRuns.size(); ++r) {
+    const Extents& b = mRuns[r];
+    // A box with a NaN in it meets every square.
+    if (b.hi.x < q.x - q.half || b.lo.x > q.x + q.half || b.hi.y < q.y - q.half || b.lo.y > q.y + q.half) continue;
+    for (size_t i = r * kRun; i < std::min(segments, (r + 1) * kRun); ++i) {
+      double d;
+      if (segmentHit(q, pts[i], pts[(i + 1) % n], d) && (!hit || d < distance)) {
+        distance = d;
+        hit = true;
+      }
+    }
+  }
+  return hit;
+}
+
 bool boxHit(const PickQuery& q, const Extents& box, double& distance) {
   ++pickTests();
   if (!box.valid()) return false;

@@ -31,6 +31,19 @@ uint64_t& pickTests();
 bool pointHit(const PickQuery& q, const AcGePoint3d& p, double& distance);
 bool segmentHit(const PickQuery& q, const AcGePoint3d& a, const AcGePoint3d& b, double& distance);
 bool polylineHit(const PickQuery& q, const std::vector<AcGePoint3d>& points, bool closed, double& distance);
+// The boxes of runs of a chain's segments, worked out once for a chain
+// that is picked many times: hit() answers as polylineHit, passing over
+// the runs whose box the pick square misses.
+class ChainRuns {
+ public:
+  ChainRuns() = default;
+  ChainRuns(const std::vector<AcGePoint3d>& points, bool closed);
+  bool hit(const PickQuery& q, const std::vector<AcGePoint3d>& points, bool closed, double& distance) const;
+
+ private:
+  static constexpr size_t kRun = 16;  // segments a box covers
+  std::vector<Extents> mRuns;
+};
 bool boxHit(const PickQuery& q, const Extents& box, double& distance);
 
 // An arc of a circle or an ellipse: center + u cos t + v sin t for t from

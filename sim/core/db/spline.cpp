@@ -28,9 +28,11 @@ constexpr double kKronrodWeights[8] = {0.209482141084727828012999174891714, 0.20
 constexpr double kGaussWeights[4] = {0.417959183673469387755102040816327, 0.381830050505118944950369775488975,
                                      0.279705391489276667901467771423780, 0.129484966168869693270611432679082};
 
-// Relative accuracy of lengths and areas: far below what a tip shows, and
-// above the rounding of a sum of a few thousand terms.
-constexpr double kTolerance = 1e-13;
+// How far a piece's Gauss and Kronrod sums may differ, relative to the
+// integral of the values' size: the difference is the error of the Gauss
+// sum, the Kronrod sum's own is far smaller (QUADPACK's estimate of it,
+// (200 d)^1.5 of the size, is 1e-13 here), far below what a tip shows.
+constexpr double kTolerance = 1e-11;
 // Pieces one knot span may be cut into; past this the estimates stand as
 // they are (a curve with non-finite or enormous coordinates).
 constexpr int kMaxPieces = 2000;
@@ -215,15 +217,12 @@ class Spline : public CurveBase<AcDbSpline> {
     for (size_t i = 0; i < pts.size(); i += step) box.add(geom::apply(m, pts[i]));
     return box.valid();
   }
-  // The chain of the kept points, 64 a span; passed over at once when the
-  // pick square misses their box.
+  // The chain of the kept points, 64 a span, a run of them passed over
+  // where the pick square misses the run's box.
   bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
     const std::vector<AcGePoint3d>& pts = drawnPoints();
     if (!m) {
-      if (mBox.valid() && (mBox.hi.x < q.x - q.half || mBox.lo.x > q.x + q.half || mBox.hi.y < q.y - q.half ||
-                           mBox.lo.y > q.y + q.half))
-        return false;
-      return geom::polylineHit(q, pts, false, d);
+      return mRuns.hit(q, pts, false, d);
     }
     std::vector<AcGePoint3d> placed;
     placed.reserve(pts.size());
@@ -260,7 +259,7 @@ class Spline : public CurveBase<AcDbSpline> {
         return true;
       });
       if (first && !definingPoints().empty()) mDrawn.push_back(definingPoints().front());
-      for (const AcGePoint3d& p : mDrawn) mBox.add(p);
+      mRuns = geom::ChainRuns(mDrawn, false);
     }
     return mDrawn;
   }
@@ -332,7 +331,7 @@ class Spline : public CurveBase<AcDbSpline> {
   bool mClosed = false;
   bool mPeriodic = false;
   mutable std::vector<AcGePoint3d> mDrawn;
-  mutable Extents mBox;  // of mDrawn
+  mutable geom::ChainRuns mRuns;  // of mDrawn
 };
 
 }  // namespace
