@@ -119,6 +119,9 @@ struct State {
   std::vector<Delivery> deliveries;
   DWORD lastError = 0;
   std::function<void(HWND, bool)> visibilityObserver;
+  // The window found last: most calls ask for the one asked for before.
+  uintptr_t lastFound = 0;
+  Window* lastWindow = nullptr;
 };
 
 State& st() {
@@ -127,9 +130,19 @@ State& st() {
 }
 
 Window* find(HWND h) {
-  auto it = st().windows.find(uintptr_t(h));
-  if (it == st().windows.end() || it->second->destroying) return nullptr;
-  return it->second.get();
+  State& s = st();
+  if (s.lastWindow && s.lastFound == uintptr_t(h)) return s.lastWindow->destroying ? nullptr : s.lastWindow;
+  auto it = s.windows.find(uintptr_t(h));
+  if (it == s.windows.end()) return nullptr;
+  s.lastFound = uintptr_t(h);
+  s.lastWindow = it->second.get();
+  return it->second->destroying ? nullptr : it->second.get();
+}
+
+// Forgets the window found last (its entry leaves the table).
+void forgetFound() {
+  st().lastFound = 0;
+  st().lastWindow = nullptr;
 }
 
 std::vector<HWND>& siblingsOf(Window* w) {
@@ -319,6 +332,7 @@ void finishDestroy(HWND h) {
     release(Res::Window);
     if (recordingCalls()) logCall("DestroyWindow " + w->className);
   }
+  forgetFound();
   st().windows.erase(uintptr_t(h));
 }
 
@@ -580,6 +594,7 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   w->needsPaint = w->visible;
   w->needsErase = w->visible;
   Window* raw = w.get();
+  forgetFound();
   st().windows[uintptr_t(h)] = std::move(w);
   linkNew(raw, h);
   return h;
@@ -916,6 +931,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   win->needsPaint = false;
   win->needsErase = false;
   Window* raw = win.get();
+  forgetFound();
   st().windows[uintptr_t(hwnd)] = std::move(win);
   linkNew(raw, hwnd);
   acquire(Res::Window);

@@ -92,7 +92,7 @@ class Candidates {
     }
     // A line's points lie along its ends: where they are can be told
     // without making them.
-    if (auto* line = dynamic_cast<const AcDbLine*>(c); line && !m) {
+    if (auto* line = c->isKindOf(AcDbLine::desc()) ? static_cast<const AcDbLine*>(c) : nullptr; line && !m) {
       run.a = line->startPoint();
       run.b = line->endPoint();
       run.straight = std::isfinite(run.a.distanceTo(run.b));
@@ -232,29 +232,22 @@ void blockSamples(const AcDbBlockReference* ref, const AcGeMatrix3d* m, double s
     samples(inner, &place, step, depth + 1, out);
 }
 
+// The object as the host class it is, or null: by its class descriptor,
+// as the module asks (a walk of a few parents, not a dynamic_cast across
+// the database's classes).
+template <class T>
+T* as(AcDbObject* o) {
+  return o && o->isKindOf(T::desc()) ? static_cast<T*>(o) : nullptr;
+}
+
 // Candidate points of an entity, in world coordinates, in the order they
 // are tried.
 void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Candidates& out) {
   sim::db::EntityCore* e = sim::db::findEntity(id);
   if (!e) return;
   AcDbObject* host = e->host();
-  const sim::db::GenericShape* g = sim::db::genericShapeOf(id);
-  if (!g) g = sim::db::wireframeOf(id);  // a solid's or region's edges
-  if (g) {
-    for (const auto& path : g->paths) alongPath(path.points, path.closed, step, m, out);
-    for (const auto& area : g->areas) {
-      sim::db::Extents box;
-      for (const auto& p : area) box.add(transformed(m, p));
-      grid(box, 5, out);
-      alongPath(area, true, step, m, out);
-    }
-    return;
-  }
-  if (auto* pt = dynamic_cast<AcDbPoint*>(host)) {
-    out.point(transformed(m, pt->position()));
-    return;
-  }
-  if (auto* c = dynamic_cast<AcDbCurve*>(host)) {
+  // Curves first: most entities are, and they are nothing else.
+  if (auto* c = as<AcDbCurve>(host)) {
     double t0 = 0, t1 = 0;
     sim::db::Extents box;
     if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && e->extents(box, m) && box.valid()) {
@@ -265,31 +258,48 @@ void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Can
       out.curve(c, t0, t1, std::max(8, boundedCount(wanted, 0, 1000)), m);
       return;
     }
-  }
-  if (auto* dim = dynamic_cast<AcDbDimension*>(host)) {
-    // Its lines run through its defining points, and its text stands at
-    // the text position.
-    std::vector<AcGePoint3d> path;
-    if (auto* d = dynamic_cast<AcDbRotatedDimension*>(host))
-      path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
-    else if (auto* d = dynamic_cast<AcDbAlignedDimension*>(host))
-      path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
-    else if (auto* d = dynamic_cast<AcDb2LineAngularDimension*>(host))
-      path = {d->xLine1Start(), d->xLine1End(), d->arcPoint(), d->xLine2End(), d->xLine2Start()};
-    else if (auto* d = dynamic_cast<AcDbDiametricDimension*>(host))
-      path = {d->chordPoint(), d->farChordPoint()};
-    else if (auto* d = dynamic_cast<AcDbRadialDimension*>(host))
-      path = {d->center(), d->chordPoint()};
-    else if (auto* d = dynamic_cast<AcDb3PointAngularDimension*>(host))
-      path = {d->xLine1Point(), d->centerPoint(), d->xLine2Point(), d->arcPoint()};
-    else if (auto* d = dynamic_cast<AcDbOrdinateDimension*>(host))
-      path = {d->definingPoint(), d->leaderEndPoint()};
-    out.point(transformed(m, dim->textPosition()));
-    alongPath(path, false, step, m, out);
-  }
-  if (auto* ref = dynamic_cast<AcDbBlockReference*>(host)) {
-    blockSamples(ref, m, step, depth, out);
-    for (AcDbObjectId att : sim::db::attributesOf(id)) samples(att, m, step, depth + 1, out);
+  } else {
+    const sim::db::GenericShape* g = sim::db::genericShapeOf(id);
+    if (!g) g = sim::db::wireframeOf(id);  // a solid's or region's edges
+    if (g) {
+      for (const auto& path : g->paths) alongPath(path.points, path.closed, step, m, out);
+      for (const auto& area : g->areas) {
+        sim::db::Extents box;
+        for (const auto& p : area) box.add(transformed(m, p));
+        grid(box, 5, out);
+        alongPath(area, true, step, m, out);
+      }
+      return;
+    }
+    if (auto* pt = as<AcDbPoint>(host)) {
+      out.point(transformed(m, pt->position()));
+      return;
+    }
+    if (auto* dim = as<AcDbDimension>(host)) {
+      // Its lines run through its defining points, and its text stands at
+      // the text position.
+      std::vector<AcGePoint3d> path;
+      if (auto* d = as<AcDbRotatedDimension>(host))
+        path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
+      else if (auto* d = as<AcDbAlignedDimension>(host))
+        path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
+      else if (auto* d = as<AcDb2LineAngularDimension>(host))
+        path = {d->xLine1Start(), d->xLine1End(), d->arcPoint(), d->xLine2End(), d->xLine2Start()};
+      else if (auto* d = as<AcDbDiametricDimension>(host))
+        path = {d->chordPoint(), d->farChordPoint()};
+      else if (auto* d = as<AcDbRadialDimension>(host))
+        path = {d->center(), d->chordPoint()};
+      else if (auto* d = as<AcDb3PointAngularDimension>(host))
+        path = {d->xLine1Point(), d->centerPoint(), d->xLine2Point(), d->arcPoint()};
+      else if (auto* d = as<AcDbOrdinateDimension>(host))
+        path = {d->definingPoint(), d->leaderEndPoint()};
+      out.point(transformed(m, dim->textPosition()));
+      alongPath(path, false, step, m, out);
+    }
+    if (auto* ref = as<AcDbBlockReference>(host)) {
+      blockSamples(ref, m, step, depth, out);
+      for (AcDbObjectId att : sim::db::attributesOf(id)) samples(att, m, step, depth + 1, out);
+    }
   }
   // Anything else, and as a last resort: a grid over the entity's box and
   // its edges.
@@ -303,29 +313,49 @@ void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Can
 }
 
 // The pixels a search has tried: a set of small keys in an open table,
-// sized for the candidates of one search.
+// sized for the candidates of one search. The table is kept from search
+// to search, its slots marked with the search they belong to, so that a
+// new search clears nothing.
 class PixelSet {
  public:
-  explicit PixelSet(size_t most) {
+  explicit PixelSet(size_t most) : mTable(table()) {
     size_t n = 16;
     while (n < 2 * most) n *= 2;
-    mSlots.assign(n, 0);
+    if (mTable.keys.size() < n) {
+      mTable.keys.assign(n, 0);
+      mTable.marks.assign(n, 0);
+    }
+    mMask = n - 1;
+    if (++mTable.search == 0) {  // the marks wrapped around: none counts
+      std::fill(mTable.marks.begin(), mTable.marks.end(), 0);
+      mTable.search = 1;
+    }
   }
   // False when the pixel was there already.
   bool insert(POINT px) {
-    uint64_t key = ((uint64_t(uint32_t(px.x)) << 32) | uint32_t(px.y)) + 1;  // 0: an empty slot
-    size_t mask = mSlots.size() - 1;
-    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mask;; i = (i + 1) & mask) {
-      if (mSlots[i] == key) return false;
-      if (mSlots[i] == 0) {
-        mSlots[i] = key;
+    uint64_t key = (uint64_t(uint32_t(px.x)) << 32) | uint32_t(px.y);
+    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mMask;; i = (i + 1) & mMask) {
+      if (mTable.marks[i] != mTable.search) {
+        mTable.marks[i] = mTable.search;
+        mTable.keys[i] = key;
         return true;
       }
+      if (mTable.keys[i] == key) return false;
     }
   }
 
  private:
-  std::vector<uint64_t> mSlots;
+  struct Table {
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> marks;  // the search a slot's key belongs to
+    uint32_t search = 0;
+  };
+  static Table& table() {
+    static Table t;
+    return t;
+  }
+  Table& mTable;
+  size_t mMask;
 };
 
 // Tries the candidates spread so that the cap keeps points from the whole

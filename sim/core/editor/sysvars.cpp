@@ -4,7 +4,10 @@
 
 #include <cctype>
 #include <cstring>
+#include <cstdint>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
@@ -34,22 +37,61 @@ Vars& vars() {
   return v;
 }
 
+// The variables by their (upper-case) names in an open table of views of
+// the map's keys, which stay where they are: the editor and the module
+// ask for variables at every step. Made again when a variable is added.
+class VarIndex {
+ public:
+  Var* find(std::string_view name) const {
+    if (mSlots.empty()) return nullptr;
+    for (size_t i = hash(name) & (mSlots.size() - 1);; i = (i + 1) & (mSlots.size() - 1)) {
+      if (!mSlots[i].second) return nullptr;
+      if (mSlots[i].first == name) return mSlots[i].second;
+    }
+  }
+  void rebuild(Vars& all) {
+    size_t n = 16;
+    while (n < 2 * all.size()) n *= 2;
+    mSlots.assign(n, {std::string_view(), nullptr});
+    for (auto& [name, var] : all) {
+      size_t i = hash(name) & (n - 1);
+      while (mSlots[i].second) i = (i + 1) & (n - 1);
+      mSlots[i] = {std::string_view(name), &var};
+    }
+  }
+
+ private:
+  static size_t hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+  }
+  std::vector<std::pair<std::string_view, Var*>> mSlots;
+};
+
+VarIndex& index() {
+  static VarIndex& i = *new VarIndex();  // outlives static destruction
+  return i;
+}
+
 // The variable of a name, whatever its case; null when there is none.
 // Names come upper-cased nearly always, and are then found as they are.
 Var* lookup(std::string_view name) {
-  auto it = vars().find(name);
-  if (it == vars().end()) it = vars().find(upper(std::string(name)));
-  return it == vars().end() ? nullptr : &it->second;
+  if (Var* v = index().find(name)) return v;
+  return index().find(upper(std::string(name)));
 }
 
 // The variable of a name, made when missing.
 Var& entry(const std::string& name) {
-  Var* v = lookup(name);
-  return v ? *v : vars()[upper(name)];
+  if (Var* v = lookup(name)) return *v;
+  Var& made = vars()[upper(name)];
+  index().rebuild(vars());
+  return made;
 }
 
 void defaults() {
   vars().clear();
+  index().rebuild(vars());
   setVarShort("LUPREC", 4);
   setVarShort("LUNITS", 2);
   setVarShort("AUNITS", 0);
