@@ -52,6 +52,13 @@ struct Face {
   int avgWidth = 0;
   // Design advances of the 256 code-page bytes, -1 until read.
   std::array<long, 256> advance;
+  // Their pixel advances by size (ppem, the width asked for, widened for a
+  // bold without one), the first -1 until worked out.
+  struct Unset {
+    std::array<long, 256> px;
+    Unset() { px.fill(-1); }
+  };
+  std::map<std::tuple<int, long, bool>, Unset> sizes;
 };
 
 // Where a LOGFONT's name, weight and slant lead.
@@ -255,8 +262,8 @@ int ppemFor(const Face& f, LONG height) {
 }
 
 long designAdvance(Face& f, unsigned char c) {
-  const FontLibraries& ft = fontLibraries();
   if (f.advance[c] >= 0) return f.advance[c];
+  const FontLibraries& ft = fontLibraries();
   FT_UInt glyph = ft.FT_Get_Char_Index(f.ft, unicodeOf(c));
   FT_Fixed units = 0;
   if (ft.FT_Get_Advance(f.ft, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
@@ -331,13 +338,19 @@ SIZE realMetric(const LOGFONTA& font, const std::string& line) {
   // A LOGFONT width asks for that average character width.
   long avg = f->avgWidth > 0 ? roundPixels(f->avgWidth, ppem, f->upem) : 0;
   bool stretch = font.lfWidth > 0 && avg > 0 && font.lfWidth != avg;
-  long width = 0;
-  for (unsigned char c : line) {
-    long units = designAdvance(*f, c);
-    long px = stretch ? (2 * units * ppem * font.lfWidth + f->upem * avg) / (2 * f->upem * avg)
-                      : roundPixels(units, ppem, f->upem);
-    width += px + (widen ? 1 : 0);
+  // Each byte's advance in pixels at this size, worked out once: the tip
+  // measures its lines at one size over and over.
+  std::array<long, 256>& px = f->sizes[std::make_tuple(ppem, stretch ? long(font.lfWidth) : 0L, widen)].px;
+  if (px[0] < 0) {
+    for (int c = 0; c < 256; ++c) {
+      long units = designAdvance(*f, static_cast<unsigned char>(c));
+      px[size_t(c)] = (stretch ? (2 * units * ppem * font.lfWidth + f->upem * avg) / (2 * f->upem * avg)
+                               : roundPixels(units, ppem, f->upem)) +
+                      (widen ? 1 : 0);
+    }
   }
+  long width = 0;
+  for (unsigned char c : line) width += px[c];
   return SIZE{LONG(width), LONG(cellHeight(*f, ppem))};
 }
 

@@ -586,6 +586,17 @@ bool restOver(POINT pixel, TipView& tip) {
 }
 
 std::string jsonString(const std::string& text) {
+  // Text that is all printable ASCII (nearly all of it) is its own UTF-8.
+  bool plain = true;
+  for (unsigned char c : text) plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  if (plain) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+  }
   std::string utf8 = sim::codec::toUtf8(sim::codec::kAnsiCodePage, text);
   std::string out = "\"";
   for (unsigned char c : utf8) {
