@@ -67,6 +67,8 @@ bool readFile(const std::string& path, std::string& bytes, std::string* reason, 
   return ok;
 }
 
+void adviseFilledWhole(void*, size_t) {}
+
 bool replaceFile(const std::string& path, const std::string& bytes, std::string* reason) {
   std::string temp = path + ".new";
   HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

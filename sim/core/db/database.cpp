@@ -16,6 +16,7 @@
 #include "sim/core/editor/internal.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/world.h"
+#include "sim/platform/system.h"
 
 namespace sim::db {
 
@@ -85,6 +86,7 @@ class ObjectArena {
     mLast = std::min(std::max(mLast * 2, size_t(64) << 10), size_t(8) << 20);
     size_t block = std::max(mLast, size);
     mBlocks.push_back(static_cast<char*>(::operator new(block)));
+    sim::platform::adviseFilledWhole(mBlocks.back(), block);
     mNext = mBlocks.back();
     mLeft = block;
   }
