@@ -313,7 +313,9 @@ constexpr double kMaxConicSegments = 20000;
 
 }  // namespace
 
-bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
+bool conicHit(const PickQuery& q, const Conic& c, double& distance) { return conicHit(q, c, distance, nullptr); }
+
+bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_ptr<ConicPolygon>* keep) {
   double s = pickScale({q.x, q.y, q.half, c.center.x, c.center.y, c.u.x, c.u.y, c.v.x, c.v.y});
   if (s != 1) {
     Conic scaled = c;
@@ -352,10 +354,17 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
   double steps = step > 0 ? std::ceil((c.end - c.start) / step) : kMaxConicSegments;
   int n = steps >= 4 ? int(std::min(steps, kMaxConicSegments)) : 4;
   pickTests() += uint64_t(n);  // the polygon's points, then its segments
+  if (keep && *keep && (*keep)->half == q.half) return (*keep)->runs.hit(q, (*keep)->points, false, distance);
   std::vector<AcGePoint3d> pts;
   pts.reserve(size_t(n) + 1);
   for (int i = 0; i <= n; ++i) pts.push_back(c.at(c.start + (c.end - c.start) * i / n));
-  return polylineHit(q, pts, false, distance);
+  if (!keep) return polylineHit(q, pts, false, distance);
+  if (!*keep) keep->reset(new ConicPolygon);
+  ConicPolygon* kept = keep->get();
+  kept->half = q.half;
+  kept->points = std::move(pts);
+  kept->runs = ChainRuns(kept->points, false);
+  return kept->runs.hit(q, kept->points, false, distance);
 }
 
 void conicExtents(const Conic& c, Extents& box) {
