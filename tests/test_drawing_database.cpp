@@ -12,6 +12,7 @@
 
 #include "host/acdb_symbols.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/db/geometry.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/selection.h"
 #include "sim/core/editor/sysvars.h"
@@ -400,6 +401,34 @@ TEST_F(Database, SplineLengthsAndAreasAreExact) {
   ASSERT_EQ(arc->getPointAtParam(0.25, p), Acad::eOk);
   ASSERT_EQ(arc->getDistAtParam(0.25, d), Acad::eOk);
   EXPECT_NEAR(d, std::atan2(p.y, p.x), 1e-13);
+}
+
+// An ellipse keeps the polygon it is picked by for one pick square's size:
+// picks with squares of other sizes, taking turns, answer as a polygon made
+// afresh for each.
+TEST_F(Database, AnEllipsesKeptPolygonFollowsThePickSquaresSize) {
+  AcDbObjectId id = addEllipse(EntityProps(), {0, 0, 0}, AcGeVector3d::kZAxis, {2, 0, 0}, 0.5, 0.3, 5);
+  ASSERT_FALSE(id.isNull());
+  geom::Conic fresh;
+  fresh.u = AcGeVector3d(2, 0, 0);
+  fresh.v = AcGeVector3d(0, 1, 0);
+  fresh.start = 0.3;
+  fresh.end = 5;
+  EntityCore* e = findEntity(id);
+  int hits = 0;
+  for (double half : {0.05, 0.4, 0.05, 0.002, 0.4})
+    for (double x = -2.2; x <= 2.2; x += 0.1)
+      for (double y = -1.2; y <= 1.2; y += 0.1) {
+        PickQuery q{x, y, half};
+        double kept = -1, made = -1;
+        bool hit = e->pick(q, nullptr, kept);
+        ASSERT_EQ(hit, geom::conicHit(q, fresh, made)) << x << "," << y << " " << half;
+        if (hit) {
+          EXPECT_EQ(kept, made);
+          ++hits;
+        }
+      }
+  EXPECT_GT(hits, 100);
 }
 
 // A polyline keeps its drawn vertices: what it answers follows a vertex
