@@ -78,11 +78,12 @@ double median(std::vector<double> v) {
 }
 
 // Medians of `runs` turns of each command, one after the other (after one
-// warm-up each); false when a run failed.
+// warm-up each, unless the runs are long enough without); false when a run
+// failed.
 bool inTurns(const std::vector<std::string>& ours, const std::vector<std::string>& peer, int runs, double& oursSeconds,
-             double& peerSeconds) {
+             double& peerSeconds, bool warmUp = true) {
   std::vector<double> a, b;
-  if (runOnce(ours) < 0 || (!peer.empty() && runOnce(peer) < 0)) return false;
+  if (warmUp && (runOnce(ours) < 0 || (!peer.empty() && runOnce(peer) < 0))) return false;
   for (int i = 0; i < runs; ++i) {
     a.push_back(runOnce(ours));
     if (!peer.empty()) b.push_back(runOnce(peer));
@@ -159,7 +160,9 @@ void BM_TenThousandSplines(benchmark::State& state) {
   }
   double ours = 0, theirs = 0;
   for (auto _ : state)
-    if (!inTurns(describeAll(path), script(path), 3, ours, theirs)) {
+    // The script takes minutes: once each, ours warmed up by the reading
+    // of the drawing it wrote.
+    if (!inTurns(describeAll(path), script(path), 1, ours, theirs, false)) {
       state.SkipWithError("a run failed");
       return;
     }

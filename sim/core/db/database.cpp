@@ -256,7 +256,8 @@ void indexEntity(EntityCore& e, bool enter) {
 const char* whyNotDrawn(const EntityCore& e) {
   if (e.mErased) return "erased";
   if (e.mInvisible) return "invisible";
-  if (auto* layer = findAs<LayerRecord>(e.mLayer)) {
+  const ObjectCore* record = find(e.mLayer);
+  if (const LayerRecord* layer = record ? record->asLayer() : nullptr) {
     if (layer->mFrozen) return "layer frozen";
     if (layer->mOff) return "layer off";
   }

@@ -38,6 +38,8 @@ struct PickQuery {
   double half = 0;
 };
 
+class LayerRecord;
+
 // What every database object carries besides its host face.
 class HOSTAPI ObjectCore {
  public:
@@ -56,6 +58,9 @@ class HOSTAPI ObjectCore {
   // Drops what the object keeps worked out from its own state or its
   // sub-objects' (a polyline's drawn vertices): called when that changes.
   virtual void forgetDerived() const {}
+  // The object as a layer, or null: every pick asks whether its entities'
+  // layers are drawn, and this answers without a dynamic_cast.
+  virtual const LayerRecord* asLayer() const { return nullptr; }
 
   AcDbObjectId mId;
   AcDbObjectId mOwner;
