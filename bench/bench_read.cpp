@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/processes.h"
 #include "sim/core/dxf/dxf_reader.h"
 #include "sim/core/world.h"
 
@@ -101,41 +102,9 @@ double secondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
-}
-
-// A whole process of a command: wall seconds and peak resident bytes;
-// seconds negative when it did not end with status 0.
-struct Run {
-  double seconds = -1;
-  double peakBytes = 0;
-};
-Run runProcess(const std::vector<std::string>& argv, const std::string& dataFolder) {
-  Run run;
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    setenv("XDG_DATA_HOME", dataFolder.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage ru{};
-  if (child < 0 || wait4(child, &status, 0, &ru) != child) return run;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakBytes = double(ru.ru_maxrss) * 1024.0;
-  return run;
-}
+using vistrel_bench::median;
+using vistrel_bench::ProcessRun;
+using vistrel_bench::runProcess;
 
 // The drawing, written once for the run in a folder of its own.
 struct Files {
@@ -197,14 +166,14 @@ void BM_OpenWholeProcess(benchmark::State& state) {
     return;
   }
   auto editor = [](const std::string& drawing) {
-    return std::vector<std::string>{VISTREL_EDITOR_PATH, drawing, "--script", "/dev/null", "--registry",
-                                    files().dir + "/bench.reg"};
+    return std::vector<std::string>{VISTREL_EDITOR_PATH, drawing,      "--script",
+                                    "/dev/null",         "--registry", files().dir + "/bench.reg"};
   };
   std::vector<double> ours, limit, peak, emptyPeak;
   for (auto _ : state) {
-    Run l = runProcess({self, "--limit", files().lines}, files().dir);
-    Run o = runProcess(editor(files().lines), files().dir);
-    Run e = runProcess(editor(files().empty), files().dir);
+    ProcessRun l = runProcess({self, "--limit", files().lines}, files().dir);
+    ProcessRun o = runProcess(editor(files().lines), files().dir);
+    ProcessRun e = runProcess(editor(files().empty), files().dir);
     if (l.seconds < 0 || o.seconds < 0 || e.seconds < 0) {
       state.SkipWithError("a run failed");
       return;

@@ -3,7 +3,7 @@
 //   StartUp             an empty drawing opened and the editor ended, beside
 //                       a bare process (/bin/true): "x_of_a_bare_process",
 //                       the target at most 3.5;
-//   DescribeAll/N       describe-all of the N-th repository drawing beside the
+//   DescribeAll/NAME    describe-all of a repository drawing beside the
 //                       reference-facts script computing the same facts with
 //                       ezdxf (bench/reference_facts.py, Debian's
 //                       python3-ezdxf): "x_faster_than_the_script", the
@@ -17,13 +17,9 @@
 //                       drawing without it: "x_of_without", at most 2.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/processes.h"
 #include "bench/synthetic_drawing.h"
 
 namespace {
@@ -50,32 +47,9 @@ const std::string& scratch() {
 
 // Seconds one run of a command takes, its output thrown away; negative
 // when it did not end with status 0.
-double runOnce(const std::vector<std::string>& argv) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    setenv("XDG_DATA_HOME", scratch().c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
+double runOnce(const std::vector<std::string>& argv) { return vistrel_bench::runProcess(argv, scratch()).seconds; }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using vistrel_bench::median;
 
 // Medians of `runs` turns of each command, one after the other (after one
 // warm-up each, unless the runs are long enough without); false when a run
@@ -132,25 +106,18 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_DescribeAll(benchmark::State& state) {
-  static const std::vector<std::string> all = drawings();
-  if (size_t(state.range(0)) >= all.size()) {
-    state.SkipWithError("no such drawing in the repository");
-    return;
-  }
-  const std::string& drawing = all[size_t(state.range(0))];
+// Registered for each repository drawing by name (see main).
+void BM_DescribeAll(benchmark::State& state, const std::string& drawing) {
   double ours = 0, theirs = 0;
   for (auto _ : state)
     if (!inTurns(describeAll(drawing), script(drawing), 5, ours, theirs)) {
       state.SkipWithError(("a run failed on " + drawing).c_str());
       return;
     }
-  state.SetLabel(nameOf(drawing));
   state.counters["ours_ms"] = ours * 1e3;
   state.counters["script_ms"] = theirs * 1e3;
   state.counters["x_faster_than_the_script"] = theirs / ours;
 }
-BENCHMARK(BM_DescribeAll)->DenseRange(0, 17)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TenThousandSplines(benchmark::State& state) {
   std::string path = scratch() + "/splines.dxf";
@@ -191,7 +158,7 @@ void BM_Stacked(benchmark::State& state) {
 BENCHMARK(BM_Stacked)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StrayLine(benchmark::State& state) {
-  std::string plain = drawings().empty() ? std::string() : VISTREL_DRAWINGS_DIR "/ezdxf_3_us_main.dxf";
+  const std::string plain = VISTREL_DRAWINGS_DIR "/ezdxf_3_us_main.dxf";
   std::ifstream in(plain, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -223,6 +190,10 @@ BENCHMARK(BM_StrayLine)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const std::string& drawing : drawings())
+    benchmark::RegisterBenchmark(("BM_DescribeAll/" + nameOf(drawing)).c_str(), BM_DescribeAll, drawing)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -80,49 +80,16 @@ void writeCell(DxfOut& out, long i, double x, double y, long& handle) {
   }
 }
 
-}  // namespace
-
-bool writeSyntheticDrawing(const std::string& path, long entities) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
-  if (!file) return false;
-  DxfOut out(file.get());
-  long side = long(std::ceil(std::sqrt(double(entities))));
-  long handle = 0x10000;  // clear of the handles of the default tables
-  // The text style up front: made on demand it would take a handle the
-  // entities use.
-  out.text(0, "SECTION");
-  out.text(2, "TABLES");
-  out.text(0, "TABLE");
-  out.text(2, "STYLE");
-  out.integer(70, 1);
-  out.text(0, "STYLE");
-  out.text(5, "11");
-  out.text(2, "STANDARD");
-  out.integer(70, 0);
-  out.real(40, 0);
-  out.real(41, 1);
-  out.text(3, "txt");
-  out.text(0, "ENDTAB");
-  out.text(0, "ENDSEC");
-  out.text(0, "SECTION");
-  out.text(2, "ENTITIES");
-  for (long i = 0; i < entities; ++i) writeCell(out, i, double(i % side) * kCell, double(i / side) * kCell, handle);
-  out.text(0, "ENDSEC");
-  out.text(0, "EOF");
-  return std::ferror(file.get()) == 0;
-}
-
-namespace {
-
-// An ENTITIES section of `count` entities that `write` writes, entity i
-// at the cell it is given.
-template <class Write>
-bool writeEntities(const std::string& path, long count, const Write& write) {
+// A drawing of `count` entities that `write` writes, entity i at the cell
+// it is given, after what `tables` writes before the ENTITIES section.
+template <class Tables, class Write>
+bool writeDrawing(const std::string& path, long count, const Tables& tables, const Write& write) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
   if (!file) return false;
   DxfOut out(file.get());
   long side = long(std::ceil(std::sqrt(double(count))));
-  long handle = 0x10000;
+  long handle = 0x10000;  // clear of the handles of the default tables
+  tables(out);
   out.text(0, "SECTION");
   out.text(2, "ENTITIES");
   for (long i = 0; i < count; ++i) write(out, i, double(i % side) * kCell, double(i / side) * kCell, handle);
@@ -131,10 +98,35 @@ bool writeEntities(const std::string& path, long count, const Write& write) {
   return std::ferror(file.get()) == 0;
 }
 
+// No tables: the drawing has the editor's own.
+void noTables(DxfOut&) {}
+
 }  // namespace
 
+bool writeSyntheticDrawing(const std::string& path, long entities) {
+  // The text style up front: made on demand it would take a handle the
+  // entities use.
+  auto style = [](DxfOut& out) {
+    out.text(0, "SECTION");
+    out.text(2, "TABLES");
+    out.text(0, "TABLE");
+    out.text(2, "STYLE");
+    out.integer(70, 1);
+    out.text(0, "STYLE");
+    out.text(5, "11");
+    out.text(2, "STANDARD");
+    out.integer(70, 0);
+    out.real(40, 0);
+    out.real(41, 1);
+    out.text(3, "txt");
+    out.text(0, "ENDTAB");
+    out.text(0, "ENDSEC");
+  };
+  return writeDrawing(path, entities, style, writeCell);
+}
+
 bool writeSplineDrawing(const std::string& path, long splines) {
-  return writeEntities(path, splines, [](DxfOut& out, long i, double x, double y, long& handle) {
+  return writeDrawing(path, splines, noTables, [](DxfOut& out, long i, double x, double y, long& handle) {
     // With its subclass markers, which readers of this entity of R2000 on
     // (ezdxf) look for.
     char h[32];
@@ -157,7 +149,7 @@ bool writeSplineDrawing(const std::string& path, long splines) {
 }
 
 bool writeStackedDrawing(const std::string& path, long count, bool arcs) {
-  return writeEntities(path, count, [arcs](DxfOut& out, long, double, double, long& handle) {
+  return writeDrawing(path, count, noTables, [arcs](DxfOut& out, long, double, double, long& handle) {
     if (arcs) {
       out.entity("ARC", handle);
       out.point(0, 0);

@@ -23,12 +23,11 @@ struct Outcome {
 
 // Runs the editor in `dir` (its working and data directory), with `env`
 // (NAME=value words) in its environment; standard output and error apart.
-Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "",
-              const std::string& env = "") {
+Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "", const std::string& env = "") {
   std::string in = dir.file("stdin.txt"), err = dir.file("stderr.txt");
   writeWholeFile(in, input);
-  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + env + " '" VISTREL_EDITOR_PATH
-                    "' " + args + " < '" + in + "' 2> '" + err + "'";
+  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + env +
+                    " '" VISTREL_EDITOR_PATH "' " + args + " < '" + in + "' 2> '" + err + "'";
   FILE* p = popen(cmd.c_str(), "r");
   Outcome r{-1, {}, {}};
   if (!p) return r;

@@ -144,7 +144,7 @@ class Candidates {
     int k = 0;            // cells of a grid, points of a curve
     const AcDbCurve* curve = nullptr;
     double t0 = 0, t1 = 0;
-    long matrix = -1;  // of a curve: its placement in mMatrices, if any
+    long matrix = -1;       // of a curve: its placement in mMatrices, if any
     bool straight = false;  // of a curve: a line from a to b, not placed
     AcGePoint3d a{}, b{};
   };
@@ -372,7 +372,8 @@ bool searchCandidates(const Candidates& all, bool isolatedOnly, sim::db::PickPro
   sim::db::Extents reach;
   {
     double s = view.worldPerPixel();
-    AcGePoint3d lo = view.worldOf(client.left - 2, client.bottom + 2), hi = view.worldOf(client.right + 2, client.top - 2);
+    AcGePoint3d lo = view.worldOf(client.left - 2, client.bottom + 2),
+                hi = view.worldOf(client.right + 2, client.top - 2);
     reach.add(lo);
     reach.add(hi);
     if (!(s > 0)) reach = sim::db::Extents();

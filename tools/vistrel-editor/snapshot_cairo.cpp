@@ -112,6 +112,6 @@ bool writePicture(const std::string& path, std::string& error) {
 
 // The entry point the editor opens this library for (snapshot_library.cpp).
 extern "C" __attribute__((visibility("default"))) bool vistrelWriteSnapshot(const std::string& path,
-                                                                             std::string& error) {
+                                                                            std::string& error) {
   return vistrel::writePicture(path, error);
 }

@@ -8,7 +8,8 @@ namespace vistrel {
 bool writeSnapshot(const std::string& path, std::string& error) {
   typedef bool (*WriteFn)(const std::string& path, std::string& error);
   static std::string fault;
-  static WriteFn write = reinterpret_cast<WriteFn>(companionEntry("vistrel-pictures.so", "vistrelWriteSnapshot", fault));
+  static WriteFn write =
+      reinterpret_cast<WriteFn>(companionEntry("vistrel-pictures.so", "vistrelWriteSnapshot", fault));
   if (!write) {
     error = fault;
     return false;

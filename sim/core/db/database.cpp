@@ -103,9 +103,7 @@ ObjectArena& arena() {
 
 }  // namespace
 
-void* ObjectCore::operator new(size_t size) {
-  return kObjectsFromTheHeap ? ::operator new(size) : arena().take(size);
-}
+void* ObjectCore::operator new(size_t size) { return kObjectsFromTheHeap ? ::operator new(size) : arena().take(size); }
 
 void ObjectCore::operator delete(void* object) noexcept {
   if (kObjectsFromTheHeap) ::operator delete(object);

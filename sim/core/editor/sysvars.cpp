@@ -3,8 +3,8 @@
 #include "sim/core/editor/sysvars.h"
 
 #include <cctype>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <vector>
