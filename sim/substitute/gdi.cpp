@@ -287,9 +287,11 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !text || !rc) return 0;
-  char flags[16];
-  std::snprintf(flags, sizeof flags, "0x%X", format);
-  if (recordingCalls()) logCall(std::string("DrawTextA ") + flags);
+  if (recordingCalls()) {
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%X", format);
+    logCall(std::string("DrawTextA ") + flags);
+  }
   std::string s = count < 0 ? std::string(text) : std::string(text, strnlen(text, size_t(count)));
   const LOGFONTA& font = it->second.font ? gs().fonts[uintptr_t(it->second.font)] : systemFont();
   if (s.empty()) {
