@@ -119,7 +119,7 @@ bool BulgePathPicks::Box::meets(const PickQuery& q) const {
   return !(hx < q.x - q.half || lx > q.x + q.half || hy < q.y - q.half || ly > q.y + q.half);
 }
 
-BulgePathPicks::BulgePathPicks(const BulgePath& path) : mClosed(path.mClosed) {
+BulgePathPicks::BulgePathPicks(const BulgePath& path) {
   size_t n = path.mVertices.size();
   mWorld.reserve(n);
   for (size_t i = 0; i < n; ++i) mWorld.push_back(path.world(path.at(i)));

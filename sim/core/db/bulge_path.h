@@ -67,7 +67,6 @@ class BulgePathPicks {
   std::vector<Box> mRuns;           // of kRun segments each
   std::vector<long> mArcOf;         // a segment's arc in mArcs, or -1
   std::vector<geom::Conic> mArcs;
-  bool mClosed = false;
 };
 
 // The curve answers of an entity whose shape is a bulge path (the
