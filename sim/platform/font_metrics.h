@@ -34,5 +34,9 @@ HOSTAPI SIZE realMetric(const LOGFONTA& font, const std::string& line);
 HOSTAPI bool useRealFontMetrics();
 // Whether a measurement found no scalable face to measure with.
 HOSTAPI bool realFontMissing();
+// Loads fontconfig's configuration now, to be given back when the process
+// ends, for a painter that draws text through fontconfig itself (cairo);
+// false when there is none. The real system has nothing to load.
+HOSTAPI bool loadFontConfiguration();
 
 }  // namespace sim::win

@@ -361,4 +361,6 @@ bool useRealFontMetrics() {
 
 bool realFontMissing() { return fontMissing(); }
 
+bool loadFontConfiguration() { return fontconfigReady(); }
+
 }  // namespace sim::win

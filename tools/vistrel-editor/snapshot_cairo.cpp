@@ -81,6 +81,9 @@ void paintTip(cairo_t* cr, HWND tipWindow) {
 
 // A picture of the drawing window in a PNG file.
 bool writePicture(const std::string& path, std::string& error) {
+  // cairo's text goes through fontconfig: loaded as the editor loads it,
+  // it is given back when the process ends.
+  sim::win::loadFontConfiguration();
   sim::draw::View view = sim::draw::currentView();
   if (view.width <= 0 || view.height <= 0 || !(view.worldPerPixel > 0)) {
     error = "the drawing window has no size";
