@@ -99,29 +99,38 @@ std::string familyFor(const LOGFONTA& lf) {
 
 int gdiWeight(const LOGFONTA& lf) { return lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000); }
 
+// A function a library lacks: what stands in its place, never called (a
+// library that lacks one is not used), so that no pointer is ever null.
+template <class F>
+struct Missing;
+template <class R, class... A>
+struct Missing<R (*)(A...)> {
+  static R call(A...) { return R(); }
+};
+
 // fontconfig and FreeType, opened with the first measurement: a run that
 // measures no text loads neither, nor what they load in turn. `ok` when
 // every function is there.
 struct FontLibraries {
   bool ok = false;
-  decltype(&::FcInit) FcInit = nullptr;
-  decltype(&::FcFini) FcFini = nullptr;
-  decltype(&::FcPatternCreate) FcPatternCreate = nullptr;
-  decltype(&::FcPatternDestroy) FcPatternDestroy = nullptr;
-  decltype(&::FcPatternAddString) FcPatternAddString = nullptr;
-  decltype(&::FcPatternAddInteger) FcPatternAddInteger = nullptr;
-  decltype(&::FcPatternAddBool) FcPatternAddBool = nullptr;
-  decltype(&::FcPatternGetString) FcPatternGetString = nullptr;
-  decltype(&::FcPatternGetInteger) FcPatternGetInteger = nullptr;
-  decltype(&::FcWeightFromOpenType) FcWeightFromOpenType = nullptr;
-  decltype(&::FcConfigSubstitute) FcConfigSubstitute = nullptr;
-  decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = nullptr;
-  decltype(&::FcFontMatch) FcFontMatch = nullptr;
-  decltype(&::FT_Init_FreeType) FT_Init_FreeType = nullptr;
-  decltype(&::FT_New_Face) FT_New_Face = nullptr;
-  decltype(&::FT_Get_Sfnt_Table) FT_Get_Sfnt_Table = nullptr;
-  decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = nullptr;
-  decltype(&::FT_Get_Advance) FT_Get_Advance = nullptr;
+  decltype(&::FcInit) FcInit = &Missing<decltype(&::FcInit)>::call;
+  decltype(&::FcFini) FcFini = &Missing<decltype(&::FcFini)>::call;
+  decltype(&::FcPatternCreate) FcPatternCreate = &Missing<decltype(&::FcPatternCreate)>::call;
+  decltype(&::FcPatternDestroy) FcPatternDestroy = &Missing<decltype(&::FcPatternDestroy)>::call;
+  decltype(&::FcPatternAddString) FcPatternAddString = &Missing<decltype(&::FcPatternAddString)>::call;
+  decltype(&::FcPatternAddInteger) FcPatternAddInteger = &Missing<decltype(&::FcPatternAddInteger)>::call;
+  decltype(&::FcPatternAddBool) FcPatternAddBool = &Missing<decltype(&::FcPatternAddBool)>::call;
+  decltype(&::FcPatternGetString) FcPatternGetString = &Missing<decltype(&::FcPatternGetString)>::call;
+  decltype(&::FcPatternGetInteger) FcPatternGetInteger = &Missing<decltype(&::FcPatternGetInteger)>::call;
+  decltype(&::FcWeightFromOpenType) FcWeightFromOpenType = &Missing<decltype(&::FcWeightFromOpenType)>::call;
+  decltype(&::FcConfigSubstitute) FcConfigSubstitute = &Missing<decltype(&::FcConfigSubstitute)>::call;
+  decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = &Missing<decltype(&::FcDefaultSubstitute)>::call;
+  decltype(&::FcFontMatch) FcFontMatch = &Missing<decltype(&::FcFontMatch)>::call;
+  decltype(&::FT_Init_FreeType) FT_Init_FreeType = &Missing<decltype(&::FT_Init_FreeType)>::call;
+  decltype(&::FT_New_Face) FT_New_Face = &Missing<decltype(&::FT_New_Face)>::call;
+  decltype(&::FT_Get_Sfnt_Table) FT_Get_Sfnt_Table = &Missing<decltype(&::FT_Get_Sfnt_Table)>::call;
+  decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = &Missing<decltype(&::FT_Get_Char_Index)>::call;
+  decltype(&::FT_Get_Advance) FT_Get_Advance = &Missing<decltype(&::FT_Get_Advance)>::call;
 };
 
 const FontLibraries& fontLibraries() {
@@ -133,8 +142,10 @@ const FontLibraries& fontLibraries() {
     if (!fc || !ft) return l;
     bool all = true;
     auto find = [&all](void* library, const char* name, auto& fn) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
-      all = all && fn;
+      if (void* found = dlsym(library, name))
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(found);
+      else
+        all = false;
     };
     find(fc, "FcInit", l.FcInit);
     find(fc, "FcFini", l.FcFini);

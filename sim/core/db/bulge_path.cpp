@@ -123,6 +123,7 @@ BulgePathPicks::BulgePathPicks(const BulgePath& path) {
   size_t n = path.mVertices.size();
   mWorld.reserve(n);
   for (size_t i = 0; i < n; ++i) mWorld.push_back(path.world(path.at(i)));
+  if (n < 2) return;  // a point, picked as one
   size_t segs = path.segmentCount();
   mBoxes.reserve(segs);
   mArcOf.assign(segs, -1);
