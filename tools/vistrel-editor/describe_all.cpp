@@ -494,13 +494,13 @@ double closestZoom() {
     sizes.push_back(p.size);
   }
   double mx = nth(xs, 0.5), my = nth(ys, 0.5);
-  std::vector<double> far;
-  for (const Placed& p : placed) far.push_back(std::max(std::fabs(p.x - mx), std::fabs(p.y - my)));
-  double spread = std::max(nth(far, 0.9), nth(sizes, 0.5));
+  std::vector<double> apart;  // each centre's distance from the middle
+  for (const Placed& p : placed) apart.push_back(std::max(std::fabs(p.x - mx), std::fabs(p.y - my)));
+  double spread = std::max(nth(apart, 0.9), nth(sizes, 0.5));
   sim::db::Extents all, bulk;
   for (size_t i = 0; i < placed.size(); ++i) {
     all.add(placed[i].box);
-    if (far[i] <= 1000 * spread) bulk.add(placed[i].box);
+    if (apart[i] <= 1000 * spread) bulk.add(placed[i].box);
   }
   RECT client = drawingClient();
   double aspect = client.bottom > client.top ? double(client.right) / double(client.bottom) : 1.0;
