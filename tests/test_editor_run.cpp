@@ -22,13 +22,13 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-// Runs the editor in `dir` (its working and data directory); standard
-// output and error apart.
-Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "") {
+// Runs the editor in `dir` (its working and data directory), with `env`
+// (NAME=value words) in its environment; standard output and error apart.
+Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "", const std::string& env = "") {
   std::string in = dir.file("stdin.txt"), err = dir.file("stderr.txt");
   writeWholeFile(in, input);
-  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' '" VISTREL_EDITOR_PATH "' " + args +
-                    " < '" + in + "' 2> '" + err + "'";
+  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + env +
+                    " '" VISTREL_EDITOR_PATH "' " + args + " < '" + in + "' 2> '" + err + "'";
   FILE* p = popen(cmd.c_str(), "r");
   Outcome r{-1, {}, {}};
   if (!p) return r;
@@ -442,6 +442,65 @@ TEST(DescribeAll, DescribesLinesAtTheEdgeOfTheDoubles) {
     ASSERT_EQ(r.status, 0) << format << "\n" << r.err;
     EXPECT_TRUE(contains(r.err, "describe-all: 3 entities")) << r.err;
   }
+}
+
+// One line far out of a drawing (at 1e8, at 1e300) widens the view at start
+// a hundred thousand times and more: every other entity is still reached,
+// with the tip and what the pick hits as without that line.
+TEST(DescribeAll, AStrayEntityFarAwayLeavesTheOthersAsTheyAre) {
+  const std::string name = "ezdxf_text_negative_extrusion";
+  const std::string drawing = readWholeFile(VISTREL_DRAWINGS_DIR "/" + name + ".dxf");
+  const size_t entities = drawing.find("ENTITIES");
+  ASSERT_NE(entities, std::string::npos);
+  const size_t after = drawing.find('\n', entities) + 1;
+  const std::string eol = drawing.compare(after - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
+  // Each line without where it was picked (the views differ).
+  auto results = [](const std::string& out) {
+    std::vector<std::string> kept;
+    for (std::string e : lines(out)) {
+      size_t pick = e.find("\"pick\": "), hit = e.find(", \"hit\": ");
+      if (pick != std::string::npos && hit != std::string::npos) e.erase(pick, hit + 2 - pick);
+      if (!contains(e, "\"handle\": \"FFFF0\"")) kept.push_back(e);
+    }
+    return kept;
+  };
+  TempDir dir;
+  Outcome plain = runIn(dir, "describe-all '" VISTREL_DRAWINGS_DIR "/" + name + ".dxf' --json --registry r.reg");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* far : {"1e8", "1e300"}) {
+    SCOPED_TRACE(far);
+    std::string stray;
+    const std::string x = far, minus = std::string("-") + far;
+    for (const std::string& part : std::vector<std::string>{"  0", "LINE", "  5", "FFFF0", "  8", "STRAY", " 10", x,
+                                                            " 20", x, " 30", "0", " 11", minus, " 21", x, " 31", "0"})
+      stray += part + eol;
+    std::string with = drawing;
+    with.insert(after, stray);
+    writeWholeFile(dir.file("stray.dxf"), with);
+    Outcome r = runIn(dir, "describe-all stray.dxf --json --registry r.reg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(results(r.out), results(plain.out));
+  }
+}
+
+// Fonts are looked for when the first tip is measured: a machine where
+// fontconfig finds none starts, and the first tip ends the run with status 2
+// and the reason (a script, describe-all); a run that shows no tip never
+// looks.
+TEST(EditorRun, NoFontToMeasureATipWithEndsTheRunWithStatusTwo) {
+  TempDir dir;
+  writeWholeFile(dir.file("empty.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  writeWholeFile(dir.file("rest.scr"), "@move -5,75\n@rest 800\nVistrel\nTimer\n600\n");
+  const std::string noFonts = "FONTCONFIG_FILE='" + dir.file("empty.conf") + "'";
+  Outcome tip = runIn(dir, "'" + kSitePlan + "' --script rest.scr --registry r.reg", "", noFonts);
+  EXPECT_EQ(tip.status, 2);
+  EXPECT_TRUE(contains(tip.err, "no usable font")) << tip.err;
+  EXPECT_FALSE(contains(tip.out, "Timer")) << "the run went on after the tip:\n" << tip.out;
+  Outcome all = runIn(dir, "describe-all '" + kSitePlan + "' --registry r.reg", "", noFonts);
+  EXPECT_EQ(all.status, 2);
+  EXPECT_TRUE(contains(all.err, "no usable font")) << all.err;
+  Outcome none = runIn(dir, "--type Vistrel --type Timer --type 600 --registry r.reg", "", noFonts);
+  EXPECT_EQ(none.status, 0) << none.err;
 }
 
 TEST(DescribeAll, DescribesOnAFreshRegistryWhateverASessionSaved) {

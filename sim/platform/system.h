@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <cstddef>
 #include <string>
 
 #include "host/hostapi.h"
@@ -41,6 +42,11 @@ HOSTAPI void removeLeftovers(const std::string& path);
 // written, and the file, when it exists, is a regular one that may be
 // written (a file without any write permission counts as read-only).
 HOSTAPI bool canReplaceFile(const std::string& path, std::string* reason);
+// Tells the system that a large block of memory about to be filled will be
+// used whole (on Linux: backed by huge pages where it allows, so that
+// filling it takes a few hundred page faults rather than a fault every
+// 4 KB); nothing where there is no such advice.
+HOSTAPI void adviseFilledWhole(void* block, size_t size);
 // This program's own file; empty when the system does not say.
 HOSTAPI std::string executablePath();
 // Whether standard input (0) or standard error (2) is a terminal.

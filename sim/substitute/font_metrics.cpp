@@ -9,6 +9,7 @@
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 
 #include "sim/platform/gdi_control.h"
 
@@ -50,6 +52,13 @@ struct Face {
   int avgWidth = 0;
   // Design advances of the 256 code-page bytes, -1 until read.
   std::array<long, 256> advance;
+  // Their pixel advances by size (ppem, the width asked for, widened for a
+  // bold without one), the first -1 until worked out.
+  struct Unset {
+    std::array<long, 256> px;
+    Unset() { px.fill(-1); }
+  };
+  std::map<std::tuple<int, long, bool>, Unset> sizes;
 };
 
 // Where a LOGFONT's name, weight and slant lead.
@@ -90,69 +99,144 @@ std::string familyFor(const LOGFONTA& lf) {
 
 int gdiWeight(const LOGFONTA& lf) { return lf.lfWeight <= 0 ? FW_NORMAL : std::min<int>(lf.lfWeight, 1000); }
 
+// A function a library lacks: what stands in its place, never called (a
+// library that lacks one is not used), so that no pointer is ever null.
+template <class F>
+struct Missing;
+template <class R, class... A>
+struct Missing<R (*)(A...)> {
+  static R call(A...) { return R(); }
+};
+
+// fontconfig and FreeType, opened with the first measurement: a run that
+// measures no text loads neither, nor what they load in turn. `ok` when
+// every function is there.
+struct FontLibraries {
+  bool ok = false;
+  decltype(&::FcInit) FcInit = &Missing<decltype(&::FcInit)>::call;
+  decltype(&::FcFini) FcFini = &Missing<decltype(&::FcFini)>::call;
+  decltype(&::FcPatternCreate) FcPatternCreate = &Missing<decltype(&::FcPatternCreate)>::call;
+  decltype(&::FcPatternDestroy) FcPatternDestroy = &Missing<decltype(&::FcPatternDestroy)>::call;
+  decltype(&::FcPatternAddString) FcPatternAddString = &Missing<decltype(&::FcPatternAddString)>::call;
+  decltype(&::FcPatternAddInteger) FcPatternAddInteger = &Missing<decltype(&::FcPatternAddInteger)>::call;
+  decltype(&::FcPatternAddBool) FcPatternAddBool = &Missing<decltype(&::FcPatternAddBool)>::call;
+  decltype(&::FcPatternGetString) FcPatternGetString = &Missing<decltype(&::FcPatternGetString)>::call;
+  decltype(&::FcPatternGetInteger) FcPatternGetInteger = &Missing<decltype(&::FcPatternGetInteger)>::call;
+  decltype(&::FcWeightFromOpenType) FcWeightFromOpenType = &Missing<decltype(&::FcWeightFromOpenType)>::call;
+  decltype(&::FcConfigSubstitute) FcConfigSubstitute = &Missing<decltype(&::FcConfigSubstitute)>::call;
+  decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = &Missing<decltype(&::FcDefaultSubstitute)>::call;
+  decltype(&::FcFontMatch) FcFontMatch = &Missing<decltype(&::FcFontMatch)>::call;
+  decltype(&::FT_Init_FreeType) FT_Init_FreeType = &Missing<decltype(&::FT_Init_FreeType)>::call;
+  decltype(&::FT_New_Face) FT_New_Face = &Missing<decltype(&::FT_New_Face)>::call;
+  decltype(&::FT_Get_Sfnt_Table) FT_Get_Sfnt_Table = &Missing<decltype(&::FT_Get_Sfnt_Table)>::call;
+  decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = &Missing<decltype(&::FT_Get_Char_Index)>::call;
+  decltype(&::FT_Get_Advance) FT_Get_Advance = &Missing<decltype(&::FT_Get_Advance)>::call;
+};
+
+const FontLibraries& fontLibraries() {
+  static const FontLibraries libs = [] {
+    FontLibraries l;
+    // The names the packages give them (Debian's libfontconfig1, libfreetype6).
+    void* fc = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* ft = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!fc || !ft) return l;
+    bool all = true;
+    auto find = [&all](void* library, const char* name, auto& fn) {
+      if (void* found = dlsym(library, name))
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(found);
+      else
+        all = false;
+    };
+    find(fc, "FcInit", l.FcInit);
+    find(fc, "FcFini", l.FcFini);
+    find(fc, "FcPatternCreate", l.FcPatternCreate);
+    find(fc, "FcPatternDestroy", l.FcPatternDestroy);
+    find(fc, "FcPatternAddString", l.FcPatternAddString);
+    find(fc, "FcPatternAddInteger", l.FcPatternAddInteger);
+    find(fc, "FcPatternAddBool", l.FcPatternAddBool);
+    find(fc, "FcPatternGetString", l.FcPatternGetString);
+    find(fc, "FcPatternGetInteger", l.FcPatternGetInteger);
+    find(fc, "FcWeightFromOpenType", l.FcWeightFromOpenType);
+    find(fc, "FcConfigSubstitute", l.FcConfigSubstitute);
+    find(fc, "FcDefaultSubstitute", l.FcDefaultSubstitute);
+    find(fc, "FcFontMatch", l.FcFontMatch);
+    find(ft, "FT_Init_FreeType", l.FT_Init_FreeType);
+    find(ft, "FT_New_Face", l.FT_New_Face);
+    find(ft, "FT_Get_Sfnt_Table", l.FT_Get_Sfnt_Table);
+    find(ft, "FT_Get_Char_Index", l.FT_Get_Char_Index);
+    find(ft, "FT_Get_Advance", l.FT_Get_Advance);
+    l.ok = all;
+    return l;
+  }();
+  return libs;
+}
+
 // fontconfig's configuration, loaded on first use and given back when the
 // process ends.
 bool fontconfigReady() {
   static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit([] { FcFini(); });
+    const FontLibraries& f = fontLibraries();
+    if (!f.ok || !f.FcInit()) return false;
+    std::atexit([] { fontLibraries().FcFini(); });
     return true;
   }();
   return ready;
 }
 
-bool findMatch(const LOGFONTA& lf, Match* out) {
-  if (!fontconfigReady()) return false;
+// The face a LOGFONT's name, weight and slant lead to; null when none.
+// Kept by its key, so the pointer stays good.
+const Match* findMatch(const LOGFONTA& lf) {
+  const FontLibraries& fc = fontLibraries();
+  if (!fontconfigReady()) return nullptr;
   std::string family = familyFor(lf);
   auto key = std::make_tuple(lower(family), gdiWeight(lf), lf.lfItalic != 0, int(lf.lfPitchAndFamily));
   auto it = store().matches.find(key);
-  if (it != store().matches.end()) {
-    *out = it->second;
-    return true;
-  }
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(gdiWeight(lf)));
-  FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  if (it != store().matches.end()) return &it->second;
+  FcPattern* pattern = fc.FcPatternCreate();
+  if (!pattern) return nullptr;
+  fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc.FcPatternAddInteger(pattern, FC_WEIGHT, fc.FcWeightFromOpenType(gdiWeight(lf)));
+  fc.FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!found) return false;
+  FcPattern* found = fc.FcFontMatch(nullptr, pattern, &result);
+  fc.FcPatternDestroy(pattern);
+  if (!found) return nullptr;
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
   FcChar8* style = nullptr;
   int index = 0;
-  bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file;
-  if (ok) {
-    out->file = reinterpret_cast<const char*>(file);
-    out->index = FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-    out->family = FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name
-                      ? reinterpret_cast<const char*>(name)
-                      : "";
-    out->style = FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch && style
-                     ? reinterpret_cast<const char*>(style)
-                     : "";
-    store().matches[key] = *out;
+  const Match* out = nullptr;
+  if (fc.FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+    Match m;
+    m.file = reinterpret_cast<const char*>(file);
+    m.index = fc.FcPatternGetInteger(found, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+    m.family = fc.FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch && name
+                   ? reinterpret_cast<const char*>(name)
+                   : "";
+    m.style = fc.FcPatternGetString(found, FC_STYLE, 0, &style) == FcResultMatch && style
+                  ? reinterpret_cast<const char*>(style)
+                  : "";
+    out = &(store().matches[key] = m);
   }
-  FcPatternDestroy(found);
-  return ok;
+  fc.FcPatternDestroy(found);
+  return out;
 }
 
 Face* openFace(const Match& m) {
+  const FontLibraries& ft = fontLibraries();
   Store& s = store();
   auto key = std::make_pair(m.file, m.index);
   auto it = s.faces.find(key);
   if (it != s.faces.end()) return it->second.get();
-  if (!s.library && !s.libraryFailed && FT_Init_FreeType(&s.library) != 0) s.libraryFailed = true;
+  if (!s.library && !s.libraryFailed && ft.FT_Init_FreeType(&s.library) != 0) s.libraryFailed = true;
   if (!s.library) return nullptr;
   auto face = std::make_unique<Face>();
-  if (FT_New_Face(s.library, m.file.c_str(), m.index, &face->ft) != 0) return nullptr;
+  if (ft.FT_New_Face(s.library, m.file.c_str(), m.index, &face->ft) != 0) return nullptr;
   face->upem = face->ft->units_per_EM > 0 ? face->ft->units_per_EM : 2048;
-  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face->ft, FT_SFNT_OS2));
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(ft.FT_Get_Sfnt_Table(face->ft, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
     face->winAscent = os2->usWinAscent;
     face->winDescent = os2->usWinDescent;
@@ -190,29 +274,55 @@ int ppemFor(const Face& f, LONG height) {
 
 long designAdvance(Face& f, unsigned char c) {
   if (f.advance[c] >= 0) return f.advance[c];
-  FT_UInt glyph = FT_Get_Char_Index(f.ft, unicodeOf(c));
+  const FontLibraries& ft = fontLibraries();
+  FT_UInt glyph = ft.FT_Get_Char_Index(f.ft, unicodeOf(c));
   FT_Fixed units = 0;
-  if (FT_Get_Advance(f.ft, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
+  if (ft.FT_Get_Advance(f.ft, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;
   f.advance[c] = long(units);
   return f.advance[c];
 }
 
-bool resolve(const LOGFONTA& lf, Match* match, Face** face) {
-  if (!findMatch(lf, match)) return false;
-  *face = openFace(*match);
-  return *face != nullptr;
+// The face of a LOGFONT, and the match that led there. A tip measures
+// each of its lines in one font: the last one asked for is kept at hand.
+bool resolve(const LOGFONTA& lf, const Match** match, Face** face) {
+  struct Last {
+    bool valid = false;
+    char name[LF_FACESIZE];
+    int weight;
+    BYTE italic, pitch;
+    const Match* match;
+    Face* face;
+  };
+  static Last last;
+  if (last.valid && gdiWeight(lf) == last.weight && lf.lfItalic == last.italic && lf.lfPitchAndFamily == last.pitch &&
+      std::strncmp(lf.lfFaceName, last.name, LF_FACESIZE) == 0) {
+    *match = last.match;
+    *face = last.face;
+    return true;
+  }
+  *match = findMatch(lf);
+  *face = *match ? openFace(**match) : nullptr;
+  if (!*face) return false;
+  last.valid = true;
+  std::strncpy(last.name, lf.lfFaceName, LF_FACESIZE);
+  last.weight = gdiWeight(lf);
+  last.italic = lf.lfItalic;
+  last.pitch = lf.lfPitchAndFamily;
+  last.match = *match;
+  last.face = *face;
+  return true;
 }
 
 }  // namespace
 
 bool resolveFont(const LOGFONTA& font, FontFace* out) {
-  Match m;
+  const Match* m = nullptr;
   Face* f = nullptr;
   if (!out || !resolve(font, &m, &f)) return false;
-  out->file = m.file;
-  out->index = m.index;
-  out->family = m.family;
-  out->style = m.style;
+  out->file = m->file;
+  out->index = m->index;
+  out->family = m->family;
+  out->style = m->style;
   out->ppem = ppemFor(*f, font.lfHeight);
   out->ascent = cellEdge(f->winAscent, out->ppem, f->upem);
   out->descent = cellEdge(f->winDescent, out->ppem, f->upem);
@@ -220,34 +330,48 @@ bool resolveFont(const LOGFONTA& font, FontFace* out) {
   return true;
 }
 
+namespace {
+bool& fontMissing() {
+  static bool missing = false;
+  return missing;
+}
+}  // namespace
+
 SIZE realMetric(const LOGFONTA& font, const std::string& line) {
-  Match m;
+  const Match* m = nullptr;
   Face* f = nullptr;
-  if (!resolve(font, &m, &f)) return SIZE{0, 0};
+  if (!resolve(font, &m, &f)) {
+    fontMissing() = true;
+    return SIZE{0, 0};
+  }
   int ppem = ppemFor(*f, font.lfHeight);
   bool widen = gdiWeight(font) >= 600 && f->weightClass < 600;
   // A LOGFONT width asks for that average character width.
   long avg = f->avgWidth > 0 ? roundPixels(f->avgWidth, ppem, f->upem) : 0;
   bool stretch = font.lfWidth > 0 && avg > 0 && font.lfWidth != avg;
-  long width = 0;
-  for (unsigned char c : line) {
-    long units = designAdvance(*f, c);
-    long px = stretch ? (2 * units * ppem * font.lfWidth + f->upem * avg) / (2 * f->upem * avg)
-                      : roundPixels(units, ppem, f->upem);
-    width += px + (widen ? 1 : 0);
+  // Each byte's advance in pixels at this size, worked out once: the tip
+  // measures its lines at one size over and over.
+  std::array<long, 256>& px = f->sizes[std::make_tuple(ppem, stretch ? long(font.lfWidth) : 0L, widen)].px;
+  if (px[0] < 0) {
+    for (int c = 0; c < 256; ++c) {
+      long units = designAdvance(*f, static_cast<unsigned char>(c));
+      px[size_t(c)] = (stretch ? (2 * units * ppem * font.lfWidth + f->upem * avg) / (2 * f->upem * avg)
+                               : roundPixels(units, ppem, f->upem)) +
+                      (widen ? 1 : 0);
+    }
   }
+  long width = 0;
+  for (unsigned char c : line) width += px[c];
   return SIZE{LONG(width), LONG(cellHeight(*f, ppem))};
 }
 
 bool useRealFontMetrics() {
-  LOGFONTA arial{};
-  arial.lfHeight = -13;
-  arial.lfWeight = FW_NORMAL;
-  std::strcpy(arial.lfFaceName, "Arial");
-  FontFace face;
-  if (!resolveFont(arial, &face)) return false;
   setTextMeasurer(realMetric);
   return true;
 }
+
+bool realFontMissing() { return fontMissing(); }
+
+bool loadFontConfiguration() { return fontconfigReady(); }
 
 }  // namespace sim::win

@@ -151,7 +151,7 @@ extern "C" {
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf) {
   if (!lf) return nullptr;
-  logCall(std::string("CreateFont ") + lf->lfFaceName + " " + std::to_string(lf->lfHeight));
+  if (recordingCalls()) logCall(std::string("CreateFont ") + lf->lfFaceName + " " + std::to_string(lf->lfHeight));
   if (shouldFail("CreateFont")) return nullptr;
   uintptr_t h = gs().nextObject;
   gs().nextObject += 2;
@@ -196,7 +196,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
   if (it == gs().fonts.end()) return FALSE;
   for (auto& [id, dc] : gs().dcs)
     if (dc.font == h) return FALSE;  // an object selected into a DC is not deleted
-  logCall(std::string("DeleteObject ") + it->second.lfFaceName);
+  if (recordingCalls()) logCall(std::string("DeleteObject ") + it->second.lfFaceName);
   gs().fonts.erase(it);
   release(Res::GdiObject);
   return TRUE;
@@ -245,7 +245,7 @@ HBRUSH WINAPI GetSysColorBrush(int index) { return index >= 0 && index <= 30 ? s
 
 HDC WINAPI GetDC(HWND hwnd) {
   if (hwnd && !IsWindow(hwnd)) return nullptr;
-  logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
+  if (recordingCalls()) logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   return newDc(hwnd, false);
 }
 
@@ -253,7 +253,7 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   // Only a DC from GetDC is released here, and only for its own window.
   if (it == gs().dcs.end() || it->second.paint || it->second.hwnd != hwnd) return 0;
-  logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
+  if (recordingCalls()) logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return 1;
@@ -261,7 +261,7 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!IsWindow(hwnd) || !ps) return nullptr;
-  logCall("BeginPaint " + windowClass(hwnd));
+  if (recordingCalls()) logCall("BeginPaint " + windowClass(hwnd));
   std::memset(ps, 0, sizeof(*ps));
   bool pending = paintPending(hwnd);
   bool erase = takePaintRequest(hwnd);
@@ -278,7 +278,7 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
   auto it = gs().dcs.find(uintptr_t(ps->hdc));
   if (it == gs().dcs.end()) return FALSE;
-  logCall("EndPaint " + windowClass(it->second.hwnd));
+  if (recordingCalls()) logCall("EndPaint " + windowClass(it->second.hwnd));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return TRUE;
@@ -287,9 +287,11 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !text || !rc) return 0;
-  char flags[16];
-  std::snprintf(flags, sizeof flags, "0x%X", format);
-  logCall(std::string("DrawTextA ") + flags);
+  if (recordingCalls()) {
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%X", format);
+    logCall(std::string("DrawTextA ") + flags);
+  }
   std::string s = count < 0 ? std::string(text) : std::string(text, strnlen(text, size_t(count)));
   const LOGFONTA& font = it->second.font ? gs().fonts[uintptr_t(it->second.font)] : systemFont();
   if (s.empty()) {
@@ -326,7 +328,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   MessageBoxCall box{owner, text ? text : "", caption ? caption : "Error", style};
   gs().boxes.push_back(box);
-  logCall(std::string("MessageBoxA ") + (caption ? caption : ""));
+  if (recordingCalls()) logCall(std::string("MessageBoxA ") + (caption ? caption : ""));
   int queued = 0;
   if (!gs().boxAnswers.empty()) {
     queued = gs().boxAnswers.front();

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,6 +64,14 @@ bool readFile(const std::string& path, std::string& bytes, std::string* reason, 
   }
   close(fd);
   return true;
+}
+
+void adviseFilledWhole(void* block, size_t size) {
+  // Whole huge pages only: the block's start rounded up, its end down.
+  const uintptr_t huge = uintptr_t(2) << 20;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(huge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::string executablePath() {

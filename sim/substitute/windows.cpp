@@ -24,6 +24,14 @@ namespace {
 
 std::string lower(const std::string& s) { return codec::foldLower(codec::kAnsiCodePage, s); }
 
+// Whether two names are the same but for case.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (codec::foldLower(codec::kAnsiCodePage, a[i]) != codec::foldLower(codec::kAnsiCodePage, b[i])) return false;
+  return true;
+}
+
 struct WindowClass {
   std::string name;
   UINT style;
@@ -111,6 +119,9 @@ struct State {
   std::vector<Delivery> deliveries;
   DWORD lastError = 0;
   std::function<void(HWND, bool)> visibilityObserver;
+  // The window found last: most calls ask for the one asked for before.
+  uintptr_t lastFound = 0;
+  Window* lastWindow = nullptr;
 };
 
 State& st() {
@@ -119,9 +130,19 @@ State& st() {
 }
 
 Window* find(HWND h) {
-  auto it = st().windows.find(uintptr_t(h));
-  if (it == st().windows.end() || it->second->destroying) return nullptr;
-  return it->second.get();
+  State& s = st();
+  if (s.lastWindow && s.lastFound == uintptr_t(h)) return s.lastWindow->destroying ? nullptr : s.lastWindow;
+  auto it = s.windows.find(uintptr_t(h));
+  if (it == s.windows.end()) return nullptr;
+  s.lastFound = uintptr_t(h);
+  s.lastWindow = it->second.get();
+  return it->second->destroying ? nullptr : it->second.get();
+}
+
+// Forgets the window found last (its entry leaves the table).
+void forgetFound() {
+  st().lastFound = 0;
+  st().lastWindow = nullptr;
 }
 
 std::vector<HWND>& siblingsOf(Window* w) {
@@ -309,8 +330,9 @@ void finishDestroy(HWND h) {
   if (st().lastClick.hwnd == h) st().lastClick.valid = false;
   if (!w->system) {
     release(Res::Window);
-    logCall("DestroyWindow " + w->className);
+    if (recordingCalls()) logCall("DestroyWindow " + w->className);
   }
+  forgetFound();
   st().windows.erase(uintptr_t(h));
 }
 
@@ -578,6 +600,7 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   w->needsPaint = w->visible;
   w->needsErase = w->visible;
   Window* raw = w.get();
+  forgetFound();
   st().windows[uintptr_t(h)] = std::move(w);
   linkNew(raw, h);
   return h;
@@ -745,14 +768,14 @@ std::string windowText(HWND hwnd) {
 
 HWND findWindow(const char* className) {
   for (auto& [id, w] : st().windows)
-    if (!w->destroying && lower(w->className) == lower(className)) return reinterpret_cast<HWND>(id);
+    if (!w->destroying && sameName(w->className, className)) return reinterpret_cast<HWND>(id);
   return nullptr;
 }
 
 std::vector<HWND> windowsOfClass(const char* className) {
   std::vector<HWND> out;
   for (auto& [id, w] : st().windows)
-    if (!w->destroying && lower(w->className) == lower(className)) out.push_back(reinterpret_cast<HWND>(id));
+    if (!w->destroying && sameName(w->className, className)) out.push_back(reinterpret_cast<HWND>(id));
   return out;
 }
 
@@ -844,7 +867,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
     return 0;
   }
   std::string key = lower(wc->lpszClassName);
-  logCall(std::string("RegisterClassA ") + wc->lpszClassName);
+  if (recordingCalls()) logCall(std::string("RegisterClassA ") + wc->lpszClassName);
   if (st().classes.count(key)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -860,7 +883,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE inst) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  logCall(std::string("UnregisterClassA ") + name);
+  if (recordingCalls()) logCall(std::string("UnregisterClassA ") + name);
   auto it = st().classes.find(lower(name));
   if (it == st().classes.end() || it->second.instance != inst) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -876,7 +899,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE inst) {
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int w, int h,
                             HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  logCall(std::string("CreateWindowExA ") + (className ? className : "?"));
+  if (recordingCalls()) logCall(std::string("CreateWindowExA ") + (className ? className : "?"));
   if (shouldFail("CreateWindowExA")) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -914,6 +937,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   win->needsPaint = false;
   win->needsErase = false;
   Window* raw = win.get();
+  forgetFound();
   st().windows[uintptr_t(hwnd)] = std::move(win);
   linkNew(raw, hwnd);
   acquire(Res::Window);
@@ -997,7 +1021,7 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  logCall(std::string("RegisterWindowMessageA ") + name);
+  if (recordingCalls()) logCall(std::string("RegisterWindowMessageA ") + name);
   std::string key = lower(name);
   auto it = st().messages.find(key);
   if (it != st().messages.end()) return it->second;
@@ -1110,8 +1134,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hmod, DWORD threadId) {
   const char* name = idHook == WH_MOUSE ? "WH_MOUSE" : idHook == WH_KEYBOARD ? "WH_KEYBOARD" : "WH_OTHER";
-  logCall(std::string("SetWindowsHookExA ") + name);
-  if (shouldFail(std::string("SetWindowsHookExA:") + name)) {
+  if (recordingCalls()) logCall(std::string("SetWindowsHookExA ") + name);
+  if (faultsSet() && shouldFail(std::string("SetWindowsHookExA:") + name)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -1146,7 +1170,8 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }
-  logCall(std::string("UnhookWindowsHookEx ") + (it->type == WH_MOUSE ? "WH_MOUSE" : "WH_KEYBOARD"));
+  if (recordingCalls())
+    logCall(std::string("UnhookWindowsHookEx ") + (it->type == WH_MOUSE ? "WH_MOUSE" : "WH_KEYBOARD"));
   // A chain that is running keeps its place until it returns.
   if (st().runningHooks.empty())
     hs.erase(it);
@@ -1177,7 +1202,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  logCall("SetTimer " + std::to_string(id) + " " + std::to_string(elapse));
+  if (recordingCalls()) logCall("SetTimer " + std::to_string(id) + " " + std::to_string(elapse));
   elapse = std::min<UINT>(std::max<UINT>(elapse, USER_TIMER_MINIMUM), USER_TIMER_MAXIMUM);
   auto& t = st().timers;
   for (auto& tm : t)
@@ -1200,7 +1225,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("KillTimer " + std::to_string(id));
+  if (recordingCalls()) logCall("KillTimer " + std::to_string(id));
   auto& t = st().timers;
   for (auto it = t.begin(); it != t.end(); ++it)
     if (it->hwnd == hwnd && it->id == id) {
@@ -1283,8 +1308,9 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cx) +
-          " " + std::to_string(cy) + " " + std::to_string(repaint));
+  if (recordingCalls())
+    logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+            std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(repaint));
   if (repaint && w->visible) exposeBeneath(w);
   return applyWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
@@ -1304,7 +1330,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
+  if (recordingCalls()) logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
   bool was = w->visible;
   bool show = cmd != SW_HIDE;
   if (was != show) {
@@ -1322,7 +1348,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("SetWindowTextA " + find(hwnd)->className);
+  if (recordingCalls()) logCall("SetWindowTextA " + find(hwnd)->className);
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
@@ -1385,7 +1411,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
+  if (recordingCalls()) logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
   HWND old = st().focus;
   if (old == hwnd) return old;
   st().focus = hwnd;

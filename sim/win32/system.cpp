@@ -75,6 +75,8 @@ bool readFile(const std::string& path, std::string& bytes, std::string* reason, 
   return ok;
 }
 
+void adviseFilledWhole(void*, size_t) {}
+
 namespace {
 
 // Temporary files are the target's name, this mark and six characters.

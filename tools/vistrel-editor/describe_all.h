@@ -29,8 +29,9 @@ struct PickPlace {
 // pick selects it; else any pixel of it in the window.
 PickPlace pickPlaceFor(AcDbObjectId id);
 // The same, zooming in on the entity when the view shows no point of it
-// alone: the view is left where the point was found.
-PickPlace placeFor(AcDbObjectId id);
+// alone: the view is left where the point was found. The zoom comes no
+// closer than a view `closest` high (0: 1/2000 of the view's height).
+PickPlace placeFor(AcDbObjectId id, double closest = 0);
 
 // Moves the cursor there (from a point far enough away that the movement
 // counts), lets the hover timer fire, and answers the tip shown, if any.

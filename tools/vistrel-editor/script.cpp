@@ -117,6 +117,7 @@ bool ScriptRunner::ask(const std::string& prompt, std::string& answer) {
 
 bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
   for (;;) {
+    if (!mFailure.any()) mFailure = mSession.fontFault();
     if (mFailure.any() || mSession.quitRequested()) return false;
     // What the last command changed reaches the file before the next is
     // typed; a change that cannot be kept ends the run.

@@ -54,7 +54,7 @@ Failure Session::open(const SessionOptions& options) {
   mOptions = options;
   sim::reset();
   // The editor measures text with the installed fonts, never a stand-in.
-  if (!sim::win::useRealFontMetrics()) return Failure{2, "no usable font: fontconfig finds no scalable face for Arial"};
+  sim::win::useRealFontMetrics();
   sim::editor::setDrawingWindowSize(options.windowWidth, options.windowHeight);
   std::string error;
   // A file that cannot take what the session changes is refused now, not
@@ -102,7 +102,13 @@ Failure Session::close() {
   sim::win::setVisibilityObserver(nullptr);
   saveIfChanged();
   if (!mSaveFault.empty()) return Failure{2, mSaveFault};
+  if (Failure f = fontFault(); f.any()) return f;
   return Failure{};
+}
+
+Failure Session::fontFault() const {
+  if (!sim::win::realFontMissing()) return Failure{};
+  return Failure{2, "no usable font: fontconfig finds no scalable face to measure the tip's text with"};
 }
 
 std::string Session::saveIfChanged() {

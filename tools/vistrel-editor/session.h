@@ -47,6 +47,9 @@ class Session {
   // Answers a fault not reported before (empty when saved, or when the fault
   // is the one of the last try); close() answers the last one.
   std::string saveIfChanged();
+  // Status 2 once a tip could not be measured, fontconfig finding no face
+  // (it is loaded only when the first text is measured).
+  Failure fontFault() const;
 
   // Ends the session once the running command returns (QUIT, EXIT).
   void requestQuit() { mQuit = true; }

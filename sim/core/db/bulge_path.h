@@ -3,6 +3,7 @@
 // extents and picking.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "sim/core/db/geometry.h"
@@ -38,11 +39,34 @@ class BulgePath {
   AcGePoint2d at(size_t i) const { return AcGePoint2d(mVertices[i].x, mVertices[i].y); }
   AcGePoint3d world(const AcGePoint2d& p) const;
   double segmentLength(size_t i) const;
+  friend class BulgePathPicks;
   const std::vector<PathVertex>& mVertices;
   bool mClosed;
   double mElevation;
   AcGeVector3d mNormal;
   AcGeMatrix3d mToWorld;  // of the plane's coordinate system, made once for every vertex
+};
+
+// A bulge path's segments in world coordinates as picks test them: its
+// vertices placed and its arcs worked out once, each segment with its box
+// in the XY plane, and the boxes of runs of segments, so that a pick square
+// passes over most of a long path a run at a time. The same answers as
+// BulgePath::pick without a placement.
+class BulgePathPicks {
+ public:
+  explicit BulgePathPicks(const BulgePath& path);
+  bool pick(const PickQuery& q, double& d) const;
+
+ private:
+  struct Box {
+    double lx, ly, hx, hy;
+    bool meets(const PickQuery& q) const;
+  };
+  std::vector<AcGePoint3d> mWorld;  // the vertices
+  std::vector<Box> mBoxes;          // a segment's
+  std::vector<Box> mRuns;           // of kRun segments each
+  std::vector<long> mArcOf;         // a segment's arc in mArcs, or -1
+  std::vector<geom::Conic> mArcs;
 };
 
 // The curve answers of an entity whose shape is a bulge path (the
@@ -63,10 +87,20 @@ class BulgePathCurve : public Base {
     return Acad::eOk;
   }
   bool extents(Extents& box, const AcGeMatrix3d* m) const override { return self().path().extents(box, m); }
-  bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override { return self().path().pick(q, m, d); }
+  // In world coordinates (a pick of model space) from the kept segments.
+  bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
+    if (m) return self().path().pick(q, m, d);
+    if (!mPicks) mPicks = std::make_unique<BulgePathPicks>(self().path());
+    return mPicks->pick(q, d);
+  }
+
+ protected:
+  // Called when the path changes.
+  void forgetPicks() const { mPicks.reset(); }
 
  private:
   const Entity& self() const { return static_cast<const Entity&>(*this); }
+  mutable std::unique_ptr<BulgePathPicks> mPicks;
 };
 
 }  // namespace sim::db

@@ -168,6 +168,40 @@ bool polylineHit(const PickQuery& q, const std::vector<AcGePoint3d>& pts, bool c
   return hit;
 }
 
+ChainRuns::ChainRuns(const std::vector<AcGePoint3d>& pts, bool closed) {
+  size_t n = pts.size();
+  size_t segments = n < 2 ? 0 : (closed ? n : n - 1);
+  for (size_t r = 0; r < segments; r += kRun) {
+    Extents box;
+    for (size_t i = r; i <= std::min(segments, r + kRun); ++i) box.add(pts[i % n]);
+    // A little larger, so that a square it misses surely misses its
+    // segments, rounding included.
+    double size = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.hi.x), std::fabs(box.hi.y)});
+    box.pad(1e-9 * size + 1e-300);
+    mRuns.push_back(box);
+  }
+}
+
+bool ChainRuns::hit(const PickQuery& q, const std::vector<AcGePoint3d>& pts, bool closed, double& distance) const {
+  size_t n = pts.size();
+  if (n < 2 || mRuns.empty()) return polylineHit(q, pts, closed, distance);
+  size_t segments = closed ? n : n - 1;
+  bool hit = false;
+  for (size_t r = 0; r < mRuns.size(); ++r) {
+    const Extents& b = mRuns[r];
+    // A box with a NaN in it meets every square.
+    if (b.hi.x < q.x - q.half || b.lo.x > q.x + q.half || b.hi.y < q.y - q.half || b.lo.y > q.y + q.half) continue;
+    for (size_t i = r * kRun; i < std::min(segments, (r + 1) * kRun); ++i) {
+      double d;
+      if (segmentHit(q, pts[i], pts[(i + 1) % n], d) && (!hit || d < distance)) {
+        distance = d;
+        hit = true;
+      }
+    }
+  }
+  return hit;
+}
+
 bool boxHit(const PickQuery& q, const Extents& box, double& distance) {
   ++pickTests();
   if (!box.valid()) return false;
@@ -279,7 +313,9 @@ constexpr double kMaxConicSegments = 20000;
 
 }  // namespace
 
-bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
+bool conicHit(const PickQuery& q, const Conic& c, double& distance) { return conicHit(q, c, distance, nullptr); }
+
+bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_ptr<ConicPolygon>* keep) {
   double s = pickScale({q.x, q.y, q.half, c.center.x, c.center.y, c.u.x, c.u.y, c.v.x, c.v.y});
   if (s != 1) {
     Conic scaled = c;
@@ -318,10 +354,17 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
   double steps = step > 0 ? std::ceil((c.end - c.start) / step) : kMaxConicSegments;
   int n = steps >= 4 ? int(std::min(steps, kMaxConicSegments)) : 4;
   pickTests() += uint64_t(n);  // the polygon's points, then its segments
+  if (keep && *keep && (*keep)->half == q.half) return (*keep)->runs.hit(q, (*keep)->points, false, distance);
   std::vector<AcGePoint3d> pts;
   pts.reserve(size_t(n) + 1);
   for (int i = 0; i <= n; ++i) pts.push_back(c.at(c.start + (c.end - c.start) * i / n));
-  return polylineHit(q, pts, false, distance);
+  if (!keep) return polylineHit(q, pts, false, distance);
+  if (!*keep) keep->reset(new ConicPolygon);
+  ConicPolygon* kept = keep->get();
+  kept->half = q.half;
+  kept->points = std::move(pts);
+  kept->runs = ChainRuns(kept->points, false);
+  return kept->runs.hit(q, kept->points, false, distance);
 }
 
 void conicExtents(const Conic& c, Extents& box) {

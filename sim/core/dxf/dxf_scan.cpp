@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "sim/core/dxf/dxf_records.h"
+#include "sim/platform/system.h"
 
 namespace sim::dxf {
 
@@ -730,6 +731,7 @@ bool readWholeFile(const std::string& path, FileText& text, std::string& error) 
   bool tooLarge = size > 0 && size_t(size) > kMaxFile;
   if (size > 0 && !tooLarge) {
     text.data.reset(new char[size_t(size)]);
+    sim::platform::adviseFilledWhole(text.data.get(), size_t(size));
     text.size = std::fread(text.data.get(), 1, size_t(size), f);
   }
   std::string more;

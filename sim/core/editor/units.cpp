@@ -273,7 +273,7 @@ using namespace sim::editor;
 extern "C" {
 
 int ads_rtos(ads_real val, int unit, int prec, char* str) {
-  logCall("ads_rtos " + std::to_string(unit) + " " + std::to_string(prec));
+  if (recordingCalls()) logCall("ads_rtos " + std::to_string(unit) + " " + std::to_string(prec));
   if (!str || shouldFail("ads_rtos")) return RTERROR;
   if (!resolve(&unit, &prec, "LUNITS", "LUPREC", 2, 4)) return RTERROR;
   std::string text;
@@ -287,7 +287,7 @@ int ads_rtos(ads_real val, int unit, int prec, char* str) {
 }
 
 int ads_angtos(ads_real v, int unit, int prec, char* str) {
-  logCall("ads_angtos " + std::to_string(unit) + " " + std::to_string(prec));
+  if (recordingCalls()) logCall("ads_angtos " + std::to_string(unit) + " " + std::to_string(prec));
   if (!str || shouldFail("ads_angtos")) return RTERROR;
   if (!resolve(&unit, &prec, "AUNITS", "AUPREC", 0, 0)) return RTERROR;
   std::string text;

@@ -30,7 +30,7 @@ ViewState& vs() {
 
 [[maybe_unused]] const bool registered = (onReset([] { vs() = ViewState(); }), true);
 
-RECT client() {
+RECT clientRect() {
   RECT r{0, 0, 0, 0};
   GetClientRect(drawingWindow(), &r);
   return r;
@@ -107,22 +107,19 @@ void setView(double centerX, double centerY, double height) {
 AcGePoint3d viewCenter() { return AcGePoint3d(vs().cx, vs().cy, 0); }
 double viewHeight() { return vs().height; }
 
-double worldPerPixel() {
-  RECT r = client();
-  int h = r.bottom - r.top;
-  return h > 0 ? vs().height / h : 0;
+ViewMapping::ViewMapping() : mClient(clientRect()), mCx(vs().cx), mCy(vs().cy) {
+  int h = mClient.bottom - mClient.top;
+  mScale = h > 0 ? vs().height / h : 0;
 }
 
-AcGePoint3d worldOfPixel(int x, int y) {
-  RECT r = client();
-  double s = worldPerPixel();
-  return AcGePoint3d(vs().cx + (x - (r.right - r.left) / 2.0) * s, vs().cy + ((r.bottom - r.top) / 2.0 - y) * s, 0);
+AcGePoint3d ViewMapping::worldOf(int x, int y) const {
+  const RECT& r = mClient;
+  return AcGePoint3d(mCx + (x - (r.right - r.left) / 2.0) * mScale, mCy + ((r.bottom - r.top) / 2.0 - y) * mScale, 0);
 }
 
-POINT pixelOfWorld(double x, double y) {
-  RECT r = client();
-  double s = worldPerPixel();
-  if (s <= 0) return POINT{0, 0};
+POINT ViewMapping::pixelOf(double x, double y) const {
+  const RECT& r = mClient;
+  if (mScale <= 0) return POINT{0, 0};
   // Far outside the window (or no number at all) is a pixel far outside,
   // the same on every system: rounding what no LONG holds is undefined.
   auto pixel = [](double v) {
@@ -130,9 +127,12 @@ POINT pixelOfWorld(double x, double y) {
     if (v > 1e9) return LONG(1000000000);
     return LONG(std::lround(v));
   };
-  return POINT{pixel((r.right - r.left) / 2.0 + (x - vs().cx) / s),
-               pixel((r.bottom - r.top) / 2.0 - (y - vs().cy) / s)};
+  return POINT{pixel((r.right - r.left) / 2.0 + (x - mCx) / mScale), pixel((r.bottom - r.top) / 2.0 - (y - mCy) / mScale)};
 }
+
+double worldPerPixel() { return ViewMapping().worldPerPixel(); }
+AcGePoint3d worldOfPixel(int x, int y) { return ViewMapping().worldOf(x, y); }
+POINT pixelOfWorld(double x, double y) { return ViewMapping().pixelOf(x, y); }
 
 POINT screenOfWorld(double x, double y) {
   POINT p = pixelOfWorld(x, y);
@@ -141,7 +141,7 @@ POINT screenOfWorld(double x, double y) {
 }
 
 void zoomToBox(double loX, double loY, double hiX, double hiY) {
-  RECT r = client();
+  RECT r = clientRect();
   double w = std::max(hiX - loX, 0.0), h = std::max(hiY - loY, 0.0);
   double aspect = r.bottom > r.top ? double(r.right - r.left) / double(r.bottom - r.top) : 1.0;
   double height = std::max(h, w / aspect) * 1.04;
@@ -187,7 +187,7 @@ extern "C" {
 int acedGetWinNum(int x, int y) {
   logCall("acedGetWinNum");
   if (shouldFail("acedGetWinNum")) return 0;
-  RECT r = client();
+  RECT r = clientRect();
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom ? kViewportNumber : 0;
 }
 
