@@ -67,6 +67,11 @@ esac
 scripts/install-wine.sh i686-w64-mingw32-g++=g++-mingw-w64-i686 cmake ninja=ninja-build
 
 echo "-- cross-compiling with MinGW (i686) into $dir"
+# A folder configured for another target (the 64-bit build of before) keeps
+# its compiler whatever the toolchain now says: start it afresh.
+if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER_AR:FILEPATH=.*i686-w64-mingw32' "$dir/CMakeCache.txt"; then
+  rm -rf "$dir"
+fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DVISTREL_WERROR=ON >/dev/null
 cmake --build "$dir"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/acge.h"
+#include "sim/core/math/trig.h"
 
 AcGeTol::AcGeTol() : mEqualPoint(1e-10), mEqualVector(1e-12) {}
 
@@ -160,7 +161,7 @@ AcGeMatrix3d& AcGeMatrix3d::setCoordSystem(const AcGePoint3d& origin, const AcGe
 
 AcGeMatrix3d AcGeMatrix3d::rotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center) {
   AcGeVector3d u = axis.normal();
-  double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  double c = sim::math::cos(angle), s = sim::math::sin(angle), t = 1 - c;
   AcGeMatrix3d m;
   m.entry[0][0] = t * u.x * u.x + c;
   m.entry[0][1] = t * u.x * u.y - s * u.z;

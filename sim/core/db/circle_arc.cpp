@@ -3,6 +3,7 @@
 
 #include "sim/core/db/curve_base.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db {
 namespace {
@@ -72,7 +73,7 @@ class Arc : public ConicCurve<AcDbArc, Arc> {
   // The segment between the arc and its chord.
   Acad::ErrorStatus getArea(double& a) const override {
     double theta = geom::sweepEnd(mStart, mEnd) - mStart;
-    a = mRadius * mRadius / 2 * (theta - std::sin(theta));
+    a = mRadius * mRadius / 2 * (theta - sim::math::sin(theta));
     return finiteMeasure(Acad::eOk, a);
   }
   AcGePoint3d mCenter;

@@ -3,6 +3,7 @@
 
 #include "sim/core/db/curve_base.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db {
 namespace {
@@ -49,7 +50,7 @@ class Ellipse : public ConicCurve<AcDbEllipse, Ellipse> {
   // Full: pi a b; an arc is closed by its chord: a b / 2 (theta - sin theta).
   Acad::ErrorStatus getArea(double& area) const override {
     double a = mMajor.length(), b = a * mRatio, theta = sweep();
-    area = isClosed() ? geom::kPi * a * b : a * b / 2 * (theta - std::sin(theta));
+    area = isClosed() ? geom::kPi * a * b : a * b / 2 * (theta - sim::math::sin(theta));
     return finiteMeasure(Acad::eOk, area);
   }
   AcGePoint3d mCenter;

@@ -1,6 +1,7 @@
 // Geometry of the substitute drawing database: coordinate systems, pick
 // tests, conic arcs, bulges and planes.
 #include "sim/core/db/geometry.h"
+#include "sim/core/math/trig.h"
 
 #include <algorithm>
 #include <array>
@@ -234,7 +235,7 @@ bool angleWithin(double a, double s, double e) {
   return d <= (e - s) + 1e-12;
 }
 
-AcGePoint3d Conic::at(double t) const { return center + u * std::cos(t) + v * std::sin(t); }
+AcGePoint3d Conic::at(double t) const { return center + u * sim::math::cos(t) + v * sim::math::sin(t); }
 
 Conic Conic::transformed(const AcGeMatrix3d* m) const {
   Conic c = *this;
@@ -280,16 +281,16 @@ bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, 
   if (full || angleWithin(a, s, e)) {
     best = std::fabs(std::hypot(q.x - cx, q.y - cy) - r);
   } else {
-    double d0 = std::hypot(q.x - (cx + r * std::cos(s)), q.y - (cy + r * std::sin(s)));
-    double d1 = std::hypot(q.x - (cx + r * std::cos(e)), q.y - (cy + r * std::sin(e)));
+    double d0 = std::hypot(q.x - (cx + r * sim::math::cos(s)), q.y - (cy + r * sim::math::sin(s)));
+    double d1 = std::hypot(q.x - (cx + r * sim::math::cos(e)), q.y - (cy + r * sim::math::sin(e)));
     best = std::min(d0, d1);
   }
   bool hit = false;
   if (best <= q.half) {
     hit = true;  // the nearest point lies in the disc inside the square
   } else if (best <= q.half * std::sqrt(2.0) + 1e-12) {
-    if (!full && (insideSquare(q, cx + r * std::cos(s), cy + r * std::sin(s)) ||
-                  insideSquare(q, cx + r * std::cos(e), cy + r * std::sin(e))))
+    if (!full && (insideSquare(q, cx + r * sim::math::cos(s), cy + r * sim::math::sin(s)) ||
+                  insideSquare(q, cx + r * sim::math::cos(e), cy + r * sim::math::sin(e))))
       hit = true;
     std::vector<double> angles;
     circleLineAngles(cx, cy, r, q.x - q.half, true, angles);
@@ -298,7 +299,7 @@ bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, 
     circleLineAngles(cx, cy, r, q.y + q.half, false, angles);
     for (double t : angles) {
       if (hit) break;
-      double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
+      double x = cx + r * sim::math::cos(t), y = cy + r * sim::math::sin(t);
       if (insideSquare(q, x, y) && (full || angleWithin(t, s, e))) hit = true;
     }
   }
@@ -398,7 +399,7 @@ double conicLength(const Conic& c, double from, double to) {
     double mid = from + (p + 0.5) * h;
     for (int i = 0; i < 8; ++i) {
       double t = mid + x[i] * h / 2;
-      sum += w[i] * (c.v * std::cos(t) - c.u * std::sin(t)).length() * h / 2;
+      sum += w[i] * (c.v * sim::math::cos(t) - c.u * sim::math::sin(t)).length() * h / 2;
     }
   }
   return sum;
@@ -443,14 +444,14 @@ AcGePoint2d bulgePoint(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, d
   if (!bulgeToArc(p0, p1, b, arc)) return AcGePoint2d(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
   double a0 = std::atan2(p0.y - arc.cy, p0.x - arc.cx);
   double a = a0 + 4 * std::atan(b) * f;
-  return AcGePoint2d(arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a));
+  return AcGePoint2d(arc.cx + arc.radius * sim::math::cos(a), arc.cy + arc.radius * sim::math::sin(a));
 }
 
 double bulgeArea(const AcGePoint2d& p0, const AcGePoint2d& p1, double b) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return 0;
   double theta = 4 * std::fabs(std::atan(b));
-  double a = arc.radius * arc.radius / 2 * (theta - std::sin(theta));
+  double a = arc.radius * arc.radius / 2 * (theta - sim::math::sin(theta));
   return b > 0 ? a : -a;
 }
 

@@ -24,6 +24,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::draw {
 namespace {
@@ -407,7 +408,7 @@ class Builder {
     if (!sim::db::textParamsOf(id, t)) return;
     std::string shown = def ? taken(def->tag()) : t.text;
     AcGeMatrix3d ocs = geom::ocsToWorld(t.normal);
-    AcGeVector3d dir = geom::applyVector(&ocs, AcGeVector3d(std::cos(t.rotation), std::sin(t.rotation), 0));
+    AcGeVector3d dir = geom::applyVector(&ocs, AcGeVector3d(sim::math::cos(t.rotation), sim::math::sin(t.rotation), 0));
     AcGeVector3d up = t.normal.crossProduct(dir).normal();
     AcGePoint3d anchor = t.position;
     TextAlign align = TextAlign::kLeft;
@@ -456,9 +457,9 @@ class Builder {
       double w = std::max(1.0, heightPx * 0.6 * double(std::max<size_t>(drawn.size(), 1)));
       if (align == TextAlign::kAligned || align == TextAlign::kFit) w = std::max(1.0, spanWorld / mView.worldPerPixel);
       double shift = align == TextAlign::kCenter ? -w / 2 : align == TextAlign::kRight ? -w : 0;
-      Pixel a{p.x + shift * std::cos(angle), p.y - shift * std::sin(angle)};
+      Pixel a{p.x + shift * sim::math::cos(angle), p.y - shift * sim::math::sin(angle)};
       if (!room(2)) return;
-      add(Stroke{{a, {a.x + w * std::cos(angle), a.y - w * std::sin(angle)}}, false, 1, mColour, mEntity});
+      add(Stroke{{a, {a.x + w * sim::math::cos(angle), a.y - w * sim::math::sin(angle)}}, false, 1, mColour, mEntity});
       return;
     }
     if (!room(1)) return;
@@ -506,7 +507,8 @@ class Builder {
     }
     // The copies of a multiple insertion are spaced in its rotated system.
     AcGeMatrix3d ocs = geom::ocsToWorld(ref.normal());
-    AcGeVector3d across = geom::applyVector(&ocs, AcGeVector3d(std::cos(ref.rotation()), std::sin(ref.rotation()), 0));
+    AcGeVector3d across =
+        geom::applyVector(&ocs, AcGeVector3d(sim::math::cos(ref.rotation()), sim::math::sin(ref.rotation()), 0));
     AcGeVector3d upward = ref.normal().crossProduct(across).normal();
     AcDbObjectId block = ref.blockTableRecord();
     for (int r = 0; r < rows && !mOut.truncated; ++r)

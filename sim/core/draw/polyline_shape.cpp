@@ -1,5 +1,6 @@
 // Fit curves, chords and width bands of polylines in their plane.
 #include "sim/core/draw/polyline_shape.h"
+#include "sim/core/math/trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ double bulgeFrom(double tangentChordAngle) {
 // An arc's length from its chord and tangent-chord angle.
 double arcLength(double chord, double tangentChordAngle) {
   double a = std::fabs(tangentChordAngle);
-  return a < 1e-9 ? chord : chord * a / std::sin(std::min(a, kPi - 1e-3));
+  return a < 1e-9 ? chord : chord * a / sim::math::sin(std::min(a, kPi - 1e-3));
 }
 
 // The tangent at each vertex: that of the circle through the vertex and its
@@ -194,7 +195,7 @@ std::vector<std::vector<WidePoint>> centreLines(const PlanePolyline& p, double t
     double included = 4 * std::atan(a.bulge);
     size_t steps = 1;
     if (std::fabs(included) > 1e-9) {
-      double radius = chord / (2 * std::sin(std::fabs(included) / 2));
+      double radius = chord / (2 * sim::math::sin(std::fabs(included) / 2));
       double step = tolerance < radius ? 2 * std::acos(1 - tolerance / radius) : kPi / 2;
       steps = size_t(std::min(double(perArcLimit), std::ceil(std::fabs(included) / std::max(step, 1e-6))));
       steps = std::max<size_t>(steps, 2);
@@ -203,8 +204,8 @@ std::vector<std::vector<WidePoint>> centreLines(const PlanePolyline& p, double t
     // sagitta's complement.
     Vec pa = at(a), pb = at(b), mid = (pa + pb) * 0.5, along = unit(pb - pa), left{-along.y, along.x};
     double half = std::fabs(included) / 2;
-    double radius = std::fabs(included) > 1e-9 ? chord / (2 * std::sin(half)) : 0;
-    double toCentre = std::fabs(included) > 1e-9 ? radius * std::cos(half) : 0;
+    double radius = std::fabs(included) > 1e-9 ? chord / (2 * sim::math::sin(half)) : 0;
+    double toCentre = std::fabs(included) > 1e-9 ? radius * sim::math::cos(half) : 0;
     Vec centre = mid + left * (a.bulge > 0 ? toCentre : -toCentre);
     double startAngle = std::atan2(pa.y - centre.y, pa.x - centre.x);
     std::vector<WidePoint> seg;
@@ -217,7 +218,7 @@ std::vector<std::vector<WidePoint>> centreLines(const PlanePolyline& p, double t
         q = pb;
       } else {
         double t = startAngle + included * f;
-        q = Vec{centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)};
+        q = Vec{centre.x + radius * sim::math::cos(t), centre.y + radius * sim::math::sin(t)};
       }
       seg.push_back(WidePoint{q.x, q.y, a.startWidth + (a.endWidth - a.startWidth) * f});
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "sim/core/db/acis/acis_body.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db::acis {
 namespace {
@@ -31,7 +32,7 @@ Rule legendre(int n) {
   r.x.resize(size_t(n));
   r.w.resize(size_t(n));
   for (int i = 0; i < n; ++i) {
-    double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+    double x = sim::math::cos(kPi * (i + 0.75) / (n + 0.5));
     double dp = 1;
     for (int it = 0; it < 100; ++it) {
       double p0 = 1, p1 = x;
@@ -157,7 +158,7 @@ class Chart {
   double apex() const { return -mA / mTau; }
 
   void at(double u, double v, Vec3& p, Vec3& pu, Vec3& pv) const {
-    double cu = std::cos(u), su = std::sin(u);
+    double cu = sim::math::cos(u), su = sim::math::sin(u);
     switch (mKind) {
       case SurfaceKind::kPlane:
         p = mO + mF.e1 * u + mF.e2 * v;
@@ -173,7 +174,7 @@ class Chart {
         return;
       }
       case SurfaceKind::kSphere: {
-        double cv = std::cos(v), sv = std::sin(v);
+        double cv = sim::math::cos(v), sv = sim::math::sin(v);
         Vec3 ring = mF.e1 * cu + mF.e2 * su;
         p = mO + (ring * cv + mF.e3 * sv) * mA;
         pu = (mF.e1 * -su + mF.e2 * cu) * (mA * cv);
@@ -181,7 +182,7 @@ class Chart {
         return;
       }
       case SurfaceKind::kTorus: {
-        double cv = std::cos(v), sv = std::sin(v);
+        double cv = sim::math::cos(v), sv = sim::math::sin(v);
         Vec3 ring = mF.e1 * cu + mF.e2 * su;
         p = mO + ring * (mA + mB * cv) + mF.e3 * (mB * sv);
         pu = (mF.e1 * -su + mF.e2 * cu) * (mA + mB * cv);
@@ -242,8 +243,8 @@ struct Stretch {
       return;
     }
     double t = t0 + (t1 - t0) * s;
-    p = c + major * std::cos(t) + minor * std::sin(t);
-    d = (major * -std::sin(t) + minor * std::cos(t)) * (t1 - t0);
+    p = c + major * sim::math::cos(t) + minor * sim::math::sin(t);
+    d = (major * -sim::math::sin(t) + minor * sim::math::cos(t)) * (t1 - t0);
   }
   // Pieces for quadrature: a short stretch of arc each.
   int pieces(bool curvedSurface) const {
