@@ -1,10 +1,10 @@
 // Sine and cosine from a reduction of the argument by pi/2 in three parts
 // and the Taylor series about the nearest of a table of points, summed in
 // double-double arithmetic (a pair of doubles holding about 106 bits), then
-// rounded once: the result is the
-// correctly rounded one but in cases too rare to meet, and it is made of
-// nothing but IEEE additions and multiplications, which every build rounds
-// alike (no fused multiply-add: the products are split as Dekker did).
+// rounded once: the result is the correctly rounded one but in cases too
+// rare to meet, and it is made of nothing but IEEE additions and
+// multiplications, which every build rounds alike (no fused multiply-add:
+// the products are split as Dekker did).
 #include "sim/core/math/trig.h"
 
 #include <cmath>
@@ -141,7 +141,7 @@ double sinOrCos(Pair r, int which) {
   const Tables& t = tables();
   bool negative = r.hi < 0;
   if (negative) r = {-r.hi, -r.lo};
-  int k = static_cast<int>(std::nearbyint(r.hi * kTableStep));
+  int k = static_cast<int>(std::floor(r.hi * kTableStep + 0.5));
   if (k >= kTableSize) k = kTableSize - 1;
   Pair b = twoSum(r.hi - k / kTableStep, r.lo);  // the difference is exact
   double z = b.hi * b.hi;
@@ -178,8 +178,8 @@ int exponentOf(double v) {
 // same on every build.
 int reduce(double x, Pair& reduced) {
   if (std::fabs(x) > 1.6e6) x = std::fmod(x, kTwoPi);
-  double fn = std::nearbyint(x * kInvPio2);
-  double r = x - fn * kPio2_1;  // exact: fn has few bits, kPio2_1 33
+  double fn = std::floor(x * kInvPio2 + 0.5);  // the nearest multiple; ties either way serve
+  double r = x - fn * kPio2_1;                 // exact: fn has few bits, kPio2_1 33
   double w = fn * kPio2_1t;
   double head = r - w;
   int ex = exponentOf(x);
