@@ -249,6 +249,40 @@ TEST(EditorScript, LinesComeFromStandardInputWithoutAScript) {
   EXPECT_EQ(count(r.out, kCircleTip), 2u) << r.out;  // the rest's, and the peek's
 }
 
+// The usage text and HELP list the directives the runner knows, each form
+// with its arguments, laid out as they always were.
+TEST(EditorScript, UsageAndHelpListEveryDirective) {
+  TempDir dir;
+  Outcome usage = runIn(dir, "--help");
+  EXPECT_EQ(usage.status, 0) << usage.err;
+  EXPECT_TRUE(contains(usage.out,
+                       "commands, 'transparent commands, (LISP), answers to prompts, and directives:\n"
+                       "  @move X,Y  @move-pixel X,Y  @rest MS  @ctrl down|up  @click left|right|middle\n"
+                       "  @esc  @focus drawing|command-line  @answer yes|no  @font FACE HEIGHT [bold] [italic]\n"
+                       "  @font cancel  @snapshot FILE.png       (# starts a comment)\n"
+                       "HELP lists the commands and the directives."))
+      << usage.out;
+  Outcome help = script(dir, "HELP\n");
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_TRUE(
+      contains(help.out,
+               "Directives (scripts and the terminal):\n"
+               "  @move X,Y                         moves the mouse to a point of the drawing (world coordinates)\n"
+               "  @move-pixel X,Y                   moves the mouse to a pixel of the drawing window\n"
+               "  @rest MS                          lets MS milliseconds pass with the mouse at rest\n"
+               "  @ctrl down|up                     presses or releases Ctrl\n"
+               "  @click left|right|middle          presses and releases a mouse button\n"
+               "  @esc                              presses Esc: cancels the question\n"
+               "  @focus drawing|command-line       gives the keyboard focus to a window\n"
+               "  @answer yes|no                    the answer of the next message box\n"
+               "  @font FACE HEIGHT [bold] [italic] the choice of the next font dialog (HEIGHT in points)\n"
+               "  @font cancel                      cancels the next font dialog\n"
+               "  @snapshot FILE.png                writes a picture of the drawing window\n"
+               "  # ...                             a comment\n"
+               "At the terminal:"))
+      << help.out;
+}
+
 TEST(EditorCommands, SystemVariablesByNameAndWithSetvar) {
   struct Case {
     const char* what;

@@ -118,6 +118,16 @@ TEST_F(Terminal, HelpListsTheCommandsAndDirectivesAndTabCompletes) {
   EXPECT_TRUE(line("(Vistrel)", "(T 750)")) << term->shown();
 }
 
+TEST_F(Terminal, TabListsAndCompletesTheDirectives) {
+  term->type("@\t");
+  EXPECT_TRUE(term->waitFor("@answer  @click  @ctrl  @esc  @focus  @font  @move  @move-pixel  @rest  @snapshot"))
+      << term->shown();
+  term->type("sn\tx.png\r");
+  EXPECT_TRUE(term->waitFor("[snapshot written to x.png]")) << term->shown();
+  struct stat picture;
+  EXPECT_EQ(stat(dir.file("x.png").c_str(), &picture), 0) << term->shown();
+}
+
 TEST_F(Terminal, TheDialogsAskThePersonAtTheTerminal) {
   ASSERT_TRUE(line("VistrelUninstall", "[message box \"Vistrel\": Yes, No (default No), error icon]\n"))
       << term->shown();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/platform/system.h"
+#include "tools/vistrel-editor/script.h"
 
 namespace vistrel {
 namespace {
@@ -117,10 +118,8 @@ void printUsage(std::ostream& os) {
         "Opens the drawing (an empty one when none is given) in the substitute drawing\n"
         "editor, loads the Vistrel module and runs the script, or reads the terminal:\n"
         "commands, 'transparent commands, (LISP), answers to prompts, and directives:\n"
-        "  @move X,Y  @move-pixel X,Y  @rest MS  @ctrl down|up  @click left|right|middle\n"
-        "  @esc  @focus drawing|command-line  @answer yes|no  @font FACE HEIGHT [bold] [italic]\n"
-        "  @font cancel  @snapshot FILE.png       (# starts a comment)\n"
-        "HELP lists the commands and the directives. At the terminal Esc or Ctrl-C\n"
+     << directiveUsage()
+     << "HELP lists the commands and the directives. At the terminal Esc or Ctrl-C\n"
         "cancels the question; a second Ctrl-C, Ctrl-D, QUIT or EXIT ends the session.\n"
         "The transcript shows the command line, every tip, message box and font dialog.\n"
         "\n"
