@@ -8,8 +8,11 @@
 //   "VRSC", u32 version (1), u32 entry count,
 //   entries: u16 type, u16 name, u16 language, u16 reserved, u32 offset, u32 size
 //   data: each string block is 16 strings, each a u16 length and its bytes.
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -23,14 +26,26 @@ struct Fail {
   std::string what;
 };
 
-int langValue(const std::string& name) {
+// A whole number written in decimal, or in hexadecimal after 0x, as the
+// resource compiler reads ids; throws Fail naming the line otherwise.
+int numberAt(const std::string& text, const std::string& where, const char* what) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(begin, &end, 0);
+  if (text.empty() || end != begin + text.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    throw Fail{where + ": " + what + " '" + text + "' is not a number"};
+  return int(v);
+}
+
+int langValue(const std::string& name, const std::string& where) {
   static const std::map<std::string, int> names = {
       {"LANG_NEUTRAL", 0x00}, {"LANG_ENGLISH", 0x09},    {"LANG_GERMAN", 0x07}, {"SUBLANG_NEUTRAL", 0},
       {"SUBLANG_DEFAULT", 1}, {"SUBLANG_ENGLISH_US", 1}, {"SUBLANG_GERMAN", 1}, {"SUBLANG_ENGLISH_UK", 2},
   };
   auto it = names.find(name);
   if (it != names.end()) return it->second;
-  return std::stoi(name, nullptr, 0);
+  return numberAt(name, where, "the language");
 }
 
 std::string trim(const std::string& s) {
@@ -117,8 +132,8 @@ class ScriptReader {
   static int language(const std::string& rest, const std::string& where) {
     size_t comma = rest.find(',');
     if (comma == std::string::npos) throw Fail{where + ": bad LANGUAGE"};
-    int primary = langValue(trim(rest.substr(0, comma)));
-    int sub = langValue(trim(rest.substr(comma + 1)));
+    int primary = langValue(trim(rest.substr(0, comma)), where);
+    int sub = langValue(trim(rest.substr(comma + 1)), where);
     return (sub << 10) | primary;
   }
 
@@ -128,7 +143,7 @@ class ScriptReader {
     if (q == std::string::npos) throw Fail{where + ": expected id, \"text\""};
     std::string idText = trim(line.substr(0, q));
     if (!idText.empty() && idText.back() == ',') idText.pop_back();
-    int id = std::stoi(trim(idText), nullptr, 0);
+    int id = numberAt(trim(idText), where, "the id");
     if (id < 0 || id > 0xffff) throw Fail{where + ": id out of range"};
     std::string text = parseQuoted(line, q, lineNo);
     if (text.size() > 0xffff) throw Fail{where + ": text too long"};
