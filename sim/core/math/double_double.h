@@ -137,4 +137,18 @@ inline double scaled(double v, int e) {
   return r;
 }
 
+// (v.hi + v.lo) * 2^e for 0.25 <= |v.hi| <= 4 and any e, rounded once,
+// into the subnormals too: there the sum is rounded on their grid, made the
+// grid of doubles by adding a power of two, and the scaling is exact.
+inline double scaledPair(Pair v, int e) {
+  if (e >= -1020) return scaled(v.hi + v.lo, e);
+  if (e < -1080) return v.hi < 0 ? -0.0 : 0.0;              // below half the least subnormal
+  double c = twoToThe(-1022 - e);                           // its ulp is the least subnormal, scaled
+  if (std::fabs(v.hi) >= c) return scaled(v.hi + v.lo, e);  // a normal result
+  if (v.hi < 0) c = -c;
+  Pair s = twoSum(c, v.hi);
+  double onGrid = s.hi + (s.lo + v.lo);
+  return (onGrid - c) * twoToThe(e + 1000) * twoToThe(-1000);  // both products exact
+}
+
 }  // namespace sim::math::detail

@@ -20,7 +20,7 @@ using detail::divide;
 using detail::exponentOf;
 using detail::fractionOf;
 using detail::Pair;
-using detail::scaled;
+using detail::scaledPair;
 using detail::squareRoot;
 using detail::twoProduct;
 using detail::twoSum;
@@ -235,7 +235,7 @@ double atan2(double y, double x) {
       else if (negativeX)
         a = kPi.hi;
       else
-        a = scaled(fractionOf(n) / fractionOf(d), en - ed);
+        a = scaledPair(divide({fractionOf(n), 0}, {fractionOf(d), 0}), en - ed);
     } else {
       // Both scaled by the same power of two, the larger to [0.5, 1).
       int e = swapped ? en : ed;
@@ -246,7 +246,7 @@ double atan2(double y, double x) {
 }
 
 double atan(double x) {
-  if (std::isnan(x)) return x;
+  if (std::isnan(x)) return std::numeric_limits<double>::quiet_NaN();
   double n = std::fabs(x);
   if (n < 0x1p-27) return x;  // atan x = x (1 - x^2/3 ...) rounds as x
   double a = n > 0x1p+61 ? kHalfPi.hi : angleOf({n, 0}, {1, 0}, false);

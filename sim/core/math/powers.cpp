@@ -17,7 +17,7 @@ namespace {
 using detail::exponentOf;
 using detail::fractionOf;
 using detail::Pair;
-using detail::scaled;
+using detail::scaledPair;
 using detail::twoProduct;
 using detail::twoSquare;
 using detail::twoSum;
@@ -229,8 +229,7 @@ Pair logOf(double x) {
   return twoSum(h2.hi, rest);
 }
 
-// e^w for a pair w, rounded once (then scaled: into the subnormals, where
-// it is rounded a second time, or to infinity).
+// e^w for a pair w, rounded once.
 double expOf(Pair w) {
   if (w.hi > 710) return std::numeric_limits<double>::infinity();
   if (w.hi < -746) return 0;
@@ -258,7 +257,7 @@ double expOf(Pair w) {
   Pair p = twoProduct(t.hi, em1.hi);
   Pair s = twoSum(t.hi, p.hi);
   double rest = s.lo + p.lo + t.hi * em1.lo + t.lo + t.lo * em1.hi;
-  return scaled(s.hi + rest, n);
+  return scaledPair({s.hi, rest}, n);
 }
 
 // a^n for a > 0 and 3 <= n <= 54 when the power of a's odd part fits in
@@ -280,8 +279,13 @@ bool exactPower(double a, int n, double& v) {
     if (p > kLimit / odd) return false;
     p *= odd;
   }
-  double rounded = double(p);  // the one rounding
-  v = scaled(fractionOf(rounded), exponentOf(rounded) + e * n);
+  // The power as a pair of doubles, each exact (the first held in memory:
+  // an x87 unit loads a 64-bit integer whole and rounds it only there).
+  volatile double rounded = double(p);
+  double hi = rounded;
+  double lo = double(std::int64_t(p) - std::int64_t(hi));
+  int top = exponentOf(hi);
+  v = scaledPair({hi * detail::twoToThe(-top), lo * detail::twoToThe(-top)}, top + e * n);
   return true;
 }
 

@@ -19,20 +19,21 @@ using detail::exponentOf;
 using detail::fractionOf;
 using detail::multiply;
 using detail::Pair;
-using detail::scaled;
+using detail::scaledPair;
 using detail::twoSquare;
 using detail::twoSum;
 using detail::twoToThe;
 
-// sqrt(a^2 + b^2) for a >= b > 0 with the squares and their parts normal.
-double rootOfSquares(double a, double b) {
+// sqrt(a^2 + b^2) for a >= b > 0 with the squares and their parts normal,
+// as the root of the sum's high part and its correction.
+Pair rootOfSquares(double a, double b) {
   Pair aa = twoSquare(a), bb = twoSquare(b);
   Pair sum = twoSum(aa.hi, bb.hi);
   sum.lo += aa.lo + bb.lo;
   double r = std::sqrt(sum.hi);
   Pair rr = twoSquare(r);
   // The residual's leading difference is exact: r^2 is within an ulp of sum.hi.
-  return r + (((sum.hi - rr.hi) - rr.lo) + sum.lo) / (2 * r);
+  return {r, (((sum.hi - rr.hi) - rr.lo) + sum.lo) / (2 * r)};
 }
 
 }  // namespace
@@ -43,11 +44,14 @@ double hypot(double x, double y) {
   if (std::isnan(a) || std::isnan(b)) return std::numeric_limits<double>::quiet_NaN();
   if (a < b) std::swap(a, b);
   if (b == 0) return a;
-  if (a <= 0x1p+300 && b >= 0x1p-300) return rootOfSquares(a, b);
+  if (a <= 0x1p+300 && b >= 0x1p-300) {
+    Pair root = rootOfSquares(a, b);
+    return root.hi + root.lo;
+  }
   int ea = exponentOf(a), eb = exponentOf(b);
   // b below 2^-27 a: sqrt(a^2 + b^2) = a (1 + (b/a)^2 / 2 ...) rounds as a.
   if (ea - eb >= 28) return a;
-  return scaled(rootOfSquares(fractionOf(a), fractionOf(b) * twoToThe(eb - ea)), ea);
+  return scaledPair(rootOfSquares(fractionOf(a), fractionOf(b) * twoToThe(eb - ea)), ea);
 }
 
 double cbrt(double x) {
