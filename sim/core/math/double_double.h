@@ -81,13 +81,28 @@ inline Pair divide(Pair a, Pair b) {
   return quickTwoSum(q, r);
 }
 
-// The square root of a pair (hi > 0), to about 104 bits: the root of the
-// high part and Newton's correction from the exact residual.
+// a / b, to about 104 bits, by the reciprocal of b's high part: a leading
+// quotient within an ulp or two and the exact remainder's correction (one
+// division where divide has two), for a divisor whose low part is within
+// an ulp.
+inline Pair quotient(Pair a, Pair b) {
+  double inverse = 1 / b.hi;
+  double q = a.hi * inverse;
+  Pair p = twoProduct(q, b.hi);
+  double r = ((((a.hi - p.hi) - p.lo) + a.lo) - q * b.lo) * inverse;
+  return quickTwoSum(q, r);
+}
+
+// The square root of a pair (hi > 0), to about 104 bits: the root r of the
+// high part and Newton's correction from the exact residual, left as the
+// pair {r, correction}, whose low part is within an ulp of r. The
+// correction's division is by the argument, not by r, so that it runs
+// beside the square root.
 inline Pair squareRoot(Pair a) {
+  double half = 0.5 / a.hi;
   double r = std::sqrt(a.hi);
-  Pair p = twoProduct(r, r);
-  double c = (((a.hi - p.hi) - p.lo) + a.lo) / (2 * r);
-  return quickTwoSum(r, c);
+  Pair p = twoSquare(r);
+  return {r, ((((a.hi - p.hi) - p.lo) + a.lo) * r) * half};
 }
 
 // The bits of a double.

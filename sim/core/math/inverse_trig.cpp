@@ -7,7 +7,6 @@
 // nothing but IEEE operations every build rounds alike.
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "sim/core/math/double_double.h"
 #include "sim/core/math/trig.h"
@@ -15,11 +14,11 @@
 namespace sim::math {
 namespace {
 
-using detail::add;
 using detail::divide;
 using detail::exponentOf;
 using detail::fractionOf;
 using detail::Pair;
+using detail::quotient;
 using detail::scaledPair;
 using detail::squareRoot;
 using detail::twoProduct;
@@ -175,20 +174,21 @@ constexpr double kA9 = 0x1.c71c71c71c71cp-4;
 
 // base + sign * atan(n / d), rounded once, for 0 < n <= d (n may pass d by
 // a rounding) whose quotient is at least 2^-62, and both so large that no
-// product of theirs has subnormal parts.
-double angleFrom(Pair n, Pair d, Pair base, double sign) {
-  int k = static_cast<int>(n.hi / d.hi * kSteps + 0.5);
+// product of theirs has subnormal parts; q0 is n / d within 2^-30 of it,
+// which picks the table's point.
+double angleFrom(Pair n, Pair d, double q0, Pair base, double sign) {
+  // The nearest point but for a margin that keeps n within a factor two of
+  // c d, so that their difference is exact.
+  int k = static_cast<int>(q0 * kSteps + 0.4995);
   if (k > kSteps) k = kSteps;
   double c = k * (1.0 / kSteps);  // 8 bits: the products below are exact
-  // t = (n - c d) / (d + c n), its numerator summed exactly but for the
-  // small parts (it cancels: n is near c d).
+  // t = (n - c d) / (d + c n), |t| <= 1/255.
   Pair cd = twoProduct(c, d.hi);
-  Pair lead = twoSum(n.hi, -cd.hi);
-  Pair num = twoSum(lead.hi, lead.lo + ((n.lo - cd.lo) - c * d.lo));
+  Pair num = twoSum(n.hi - cd.hi, (n.lo - cd.lo) - c * d.lo);
   Pair cn = twoProduct(c, n.hi);
   Pair den = twoSum(d.hi, cn.hi);
   den.lo += (d.lo + cn.lo) + c * n.lo;
-  Pair t = divide(num, den);
+  Pair t = quotient(num, den);
   double z = t.hi * t.hi;
   double tail = t.hi * z * (kA3 + z * (kA5 + z * (kA7 + z * kA9)));  // atan t - t
   const Pair& a = kAtanAt[k];
@@ -203,11 +203,20 @@ double angleFrom(Pair n, Pair d, Pair base, double sign) {
 // 2^-62, as angleFrom needs.
 double angleOf(Pair n, Pair d, bool negativeX) {
   bool swapped = n.hi > d.hi;
-  if (swapped) std::swap(n, d);
-  // The angle is base + sign * atan(n / d), with atan(n / d) <= pi/4.
+  // The angle is base + sign * atan(low / high), with atan(low / high) <= pi/4.
+  Pair low{swapped ? d.hi : n.hi, swapped ? d.lo : n.lo};
+  Pair high{swapped ? n.hi : d.hi, swapped ? n.lo : d.lo};
   Pair base = swapped ? kHalfPi : negativeX ? kPi : kZero;
   double sign = swapped == negativeX ? 1 : -1;
-  return angleFrom(n, d, base, sign);
+  return angleFrom(low, high, low.hi / high.hi, base, sign);
+}
+
+// 1 - x^2 for 0 < x < 1, exactly as the pair of its high part and the rest
+// but for a rounding far below the pair's precision.
+Pair oneLessSquare(double x) {
+  Pair square = twoProduct(x, x);
+  Pair lead = twoSum(1, -square.hi);
+  return twoSum(lead.hi, lead.lo - square.lo);
 }
 
 }  // namespace
@@ -249,7 +258,11 @@ double atan(double x) {
   if (std::isnan(x)) return std::numeric_limits<double>::quiet_NaN();
   double n = std::fabs(x);
   if (n < 0x1p-27) return x;  // atan x = x (1 - x^2/3 ...) rounds as x
-  double a = n > 0x1p+61 ? kHalfPi.hi : angleOf({n, 0}, {1, 0}, false);
+  double a = kHalfPi.hi;
+  if (n <= 1)
+    a = angleFrom({n, 0}, {1, 0}, n, kZero, 1);
+  else if (n <= 0x1p+61)
+    a = angleFrom({1, 0}, {n, 0}, 1 / n, kHalfPi, -1);
   return x < 0 ? -a : a;
 }
 
@@ -258,13 +271,7 @@ double asin(double x) {
   if (!(n <= 1)) return std::numeric_limits<double>::quiet_NaN();
   if (n < 0x1p-26) return x;  // asin x = x (1 + x^2/6 ...) rounds as x
   double a = kHalfPi.hi;
-  if (n < 1) {
-    // 1 - x^2 exactly as the pair of 1 - x^2's high part and the rest,
-    // then its root.
-    Pair square = twoProduct(n, n);
-    Pair rest = add(twoSum(1, -square.hi), {-square.lo, 0});
-    a = angleOf({n, 0}, squareRoot(rest), false);
-  }
+  if (n < 1) a = angleOf({n, 0}, squareRoot(oneLessSquare(n)), false);
   return x < 0 ? -a : a;
 }
 
@@ -273,9 +280,7 @@ double acos(double x) {
   if (!(n <= 1)) return std::numeric_limits<double>::quiet_NaN();
   if (n < 0x1p-60) return kHalfPi.hi;  // pi/2 -+ x rounds as pi/2
   if (n == 1) return x < 0 ? kPi.hi : 0;
-  Pair square = twoProduct(n, n);
-  Pair rest = add(twoSum(1, -square.hi), {-square.lo, 0});
-  return angleOf(squareRoot(rest), {n, 0}, x < 0);
+  return angleOf(squareRoot(oneLessSquare(n)), {n, 0}, x < 0);
 }
 
 }  // namespace sim::math

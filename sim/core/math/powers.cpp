@@ -213,9 +213,10 @@ Pair logOf(double x) {
   // s = (m - c) / (m + c), |s| <= 2^-8.4; m - c is exact, m and c being close.
   Pair den = twoSum(m, c);
   double num = m - c;
-  double s = num / den.hi;
+  double inverse = 1 / den.hi;
+  double s = num * inverse;
   Pair sd = twoProduct(s, den.hi);
-  double sLo = (((num - sd.hi) - sd.lo) - s * den.lo) / den.hi;
+  double sLo = (((num - sd.hi) - sd.lo) - s * den.lo) * inverse;
   // ln(m / c) = 2 atanh s = 2s + s^3 (2/3 + s^2 (2/5 + s^2 (2/7 + s^2 2/9))).
   double z = s * s;
   double tail =
@@ -234,7 +235,8 @@ double expOf(Pair w) {
   if (w.hi > 710) return std::numeric_limits<double>::infinity();
   if (w.hi < -746) return 0;
   if (std::fabs(w.hi) < 0x1p-60) return 1;  // 1 + w rounds to 1
-  int nj = static_cast<int>(std::floor(w.hi * k64ByLn2 + 0.5));
+  double steps = w.hi * k64ByLn2;
+  int nj = static_cast<int>(steps < 0 ? steps - 0.5 : steps + 0.5);  // the nearest step
   int j = nj & 63;
   int n = (nj - j) / 64;
   // r = w - nj ln2/64, |r| <= ln2/128 and a little; the first difference is
@@ -289,6 +291,24 @@ bool exactPower(double a, int n, double& v) {
   return true;
 }
 
+// a^y for a finite a > 0 and a finite y.
+double powerOf(double a, double y) {
+  // Exponents whose powers are single operations, exactly rounded.
+  if (y == 0 || a == 1) return 1;
+  if (y == 1) return a;
+  if (y == -1 && a >= 0x1p-1000 && a <= 0x1p+1000) return 1 / a;
+  if (y == 2 && a >= 0x1p-500 && a <= 0x1p+500) return a * a;
+  if (y == 0.5) return std::sqrt(a);
+  double v = 0;
+  if (y >= 3 && y <= 54 && double(int(y)) == y && exactPower(a, int(y), v)) return v;
+  // |y ln a| > 2^13 even for the a next to 1: past either end.
+  if (std::fabs(y) > 0x1p+66) return (a > 1) == (y > 0) ? std::numeric_limits<double>::infinity() : 0;
+  Pair l = logOf(a);
+  Pair w = twoProduct(y, l.hi);
+  w.lo += y * l.lo;
+  return expOf(w);
+}
+
 // Whether y (finite) is an odd integer.
 bool isOddInteger(double y) { return std::fabs(y) < 0x1p+53 && std::floor(y) == y && std::fmod(y, 2) != 0; }
 
@@ -305,6 +325,8 @@ double log10(double x) {
 
 double pow(double x, double y) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
+  // The common case first: a finite positive base, a finite exponent.
+  if (x > 0 && x < kInf && std::fabs(y) < kInf) return powerOf(x, y);
   if (y == 0 || x == 1) return 1;
   if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<double>::quiet_NaN();
   double a = std::fabs(x);
@@ -321,29 +343,10 @@ double pow(double x, double y) {
     double v = y < 0 ? 0 : kInf;
     return x < 0 && odd ? -v : v;
   }
-  if (x < 0 && std::floor(y) != y) return std::numeric_limits<double>::quiet_NaN();
-  bool negative = x < 0 && odd;
-  double v = 0;
-  // Exponents whose powers are single operations, exactly rounded.
-  if (y == 1)
-    v = a;
-  else if (y == -1 && a >= 0x1p-1000 && a <= 0x1p+1000)
-    v = 1 / a;
-  else if (y == 2 && a >= 0x1p-500 && a <= 0x1p+500)
-    v = a * a;
-  else if (y == 0.5)
-    v = std::sqrt(a);
-  else if (y >= 3 && y <= 54 && std::floor(y) == y && exactPower(a, int(y), v)) {
-  } else if (std::fabs(y) > 0x1p+66) {
-    // |y ln a| > 2^13 even for the a next to 1: past either end.
-    v = (a > 1) == (y > 0) ? kInf : 0;
-  } else {
-    Pair l = logOf(a);
-    Pair w = twoProduct(y, l.hi);
-    w.lo += y * l.lo;
-    v = expOf(w);
-  }
-  return negative ? -v : v;
+  // A negative base: only integral exponents have real powers.
+  if (std::floor(y) != y) return std::numeric_limits<double>::quiet_NaN();
+  double v = powerOf(a, y);
+  return odd ? -v : v;
 }
 
 }  // namespace sim::math

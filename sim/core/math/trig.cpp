@@ -20,6 +20,7 @@ using detail::divide;
 using detail::multiply;
 using detail::Pair;
 using detail::quickTwoSum;
+using detail::quotient;
 using detail::twoProduct;
 using detail::twoSum;
 
@@ -82,15 +83,16 @@ const Tables& tables() {
   return k;
 }
 
-// sin (which 0) or cos (which 1) of r for |r| <= pi/4 + a little, about
-// the nearest table point a: with b = r - a, |b| <= 1/128,
+// sin and cos of r for |r| <= pi/4 + a little, about the nearest table
+// point a: with b = r - a, |b| <= 1/128,
 //   sin(a + b) = sin a + sin a (cos b - 1) + cos a sin b,
 //   cos(a + b) = cos a + cos a (cos b - 1) - sin a sin b,
 // where the leading products are exact and cos b - 1 and sin b - b are
 // small enough for plain doubles: about 67 good bits in all, so that the
 // one rounding at the end is the correct one but once in some 10,000.
-// The answer is the result rounded and its rounding error.
-Pair sinOrCosPair(Pair r, int which) {
+// The answers are the results rounded and their rounding errors, either
+// left out when not wanted.
+void sinAndCos(Pair r, Pair* sine, Pair* cosine) {
   constexpr double S3 = -1.0 / 6, S5 = 1.0 / 120, S7 = -1.0 / 5040, S9 = 1.0 / 362880, S11 = -1.0 / 39916800;
   constexpr double C2 = -1.0 / 2, C4 = 1.0 / 24, C6 = -1.0 / 720, C8 = 1.0 / 40320, C10 = -1.0 / 3628800;
   const Tables& t = tables();
@@ -104,23 +106,28 @@ Pair sinOrCosPair(Pair r, int which) {
   double cosTail = z * (C2 + z * (C4 + z * (C6 + z * (C8 + z * C10))));         // cos b - 1
   const Pair& sa = t.sinAt[k];
   const Pair& ca = t.cosAt[k];
-  Pair lead, product;
-  double rest;
-  if (which == 0) {
-    product = twoProduct(ca.hi, b.hi);
-    lead = twoSum(sa.hi, product.hi);
-    rest = sa.lo + sa.hi * cosTail + ca.hi * (b.lo + sinTail) + ca.lo * b.hi;
-  } else {
-    product = twoProduct(-sa.hi, b.hi);
-    lead = twoSum(ca.hi, product.hi);
-    rest = ca.lo + ca.hi * cosTail - sa.hi * (b.lo + sinTail) - sa.lo * b.hi;
+  if (sine) {
+    Pair product = twoProduct(ca.hi, b.hi);
+    Pair lead = twoSum(sa.hi, product.hi);
+    double rest = sa.lo + sa.hi * cosTail + ca.hi * (b.lo + sinTail) + ca.lo * b.hi;
+    Pair v = quickTwoSum(lead.hi, lead.lo + product.lo + rest);
+    *sine = negative ? Pair{-v.hi, -v.lo} : v;
   }
-  Pair v = quickTwoSum(lead.hi, lead.lo + product.lo + rest);
-  return negative && which == 0 ? Pair{-v.hi, -v.lo} : v;
+  if (cosine) {
+    Pair product = twoProduct(-sa.hi, b.hi);
+    Pair lead = twoSum(ca.hi, product.hi);
+    double rest = ca.lo + ca.hi * cosTail - sa.hi * (b.lo + sinTail) - sa.lo * b.hi;
+    *cosine = quickTwoSum(lead.hi, lead.lo + product.lo + rest);
+  }
 }
 
-// sin (which 0) or cos (which 1) of r, rounded once.
-double sinOrCos(Pair r, int which) { return sinOrCosPair(r, which).hi; }
+// sin (which 0) or cos (which 1) of r for |r| <= pi/4 + a little, rounded
+// once.
+double sinOrCos(Pair r, int which) {
+  Pair v{0, 0};
+  sinAndCos(r, which == 0 ? &v : nullptr, which == 0 ? nullptr : &v);
+  return v.hi;
+}
 
 using detail::exponentOf;
 
@@ -158,9 +165,9 @@ int reduce(double x, Pair& reduced) {
 // tan of r for |r| <= pi/4 + a little, or -1 / tan r (odd): the quotient
 // of the unrounded sine and cosine, rounded once.
 double tanOf(Pair r, bool odd) {
-  Pair s = sinOrCosPair(r, 0);
-  Pair c = sinOrCosPair(r, 1);
-  Pair q = odd ? divide(c, s) : divide(s, c);
+  Pair s{0, 0}, c{0, 0};
+  sinAndCos(r, &s, &c);
+  Pair q = odd ? quotient(c, s) : quotient(s, c);
   double v = q.hi + q.lo;
   return odd ? -v : v;
 }
