@@ -18,37 +18,26 @@ namespace {
 
 constexpr int kArguments = 4096;
 
-// Arguments drawn once: uniform in [lo, hi), either sign when asked.
-std::vector<double> arguments(double lo, double hi, bool eitherSign, unsigned seed) {
-  std::mt19937_64 g(seed);
-  std::uniform_real_distribution<double> u(lo, hi);
-  std::vector<double> v(kArguments);
-  for (double& x : v) x = eitherSign && (g() & 1) ? -u(g) : u(g);
-  return v;
-}
+// The arguments of a kind: uniform in [lo, hi), either sign when asked.
+enum class Kind { kCoordinates, kOtherCoordinates, kUnitInterval, kAngles, kPositives, kWheelSteps };
+struct Range {
+  double lo, hi;
+  bool eitherSign;
+};
+constexpr Range kRanges[] = {{0, 5000, true}, {0, 5000, true},    {0, 1, true},
+                             {0, 1.5, true},  {1e-3, 1e6, false}, {-4, 4, false}};
 
-const std::vector<double>& coordinates() {
-  static const std::vector<double> v = arguments(0, 5000, true, 1);
-  return v;
-}
-const std::vector<double>& otherCoordinates() {
-  static const std::vector<double> v = arguments(0, 5000, true, 2);
-  return v;
-}
-const std::vector<double>& unitInterval() {
-  static const std::vector<double> v = arguments(0, 1, true, 3);
-  return v;
-}
-const std::vector<double>& angles() {
-  static const std::vector<double> v = arguments(0, 1.5, true, 4);
-  return v;
-}
-const std::vector<double>& positives() {
-  static const std::vector<double> v = arguments(1e-3, 1e6, false, 5);
-  return v;
-}
-const std::vector<double>& wheelSteps() {
-  static const std::vector<double> v = arguments(-4, 4, false, 6);
+// The arguments of a kind, drawn once (each kind from its own seed).
+template <Kind K>
+const std::vector<double>& arguments() {
+  static const std::vector<double> v = [] {
+    const Range& r = kRanges[static_cast<int>(K)];
+    std::mt19937_64 g(static_cast<unsigned>(K) + 1);
+    std::uniform_real_distribution<double> u(r.lo, r.hi);
+    std::vector<double> drawn(kArguments);
+    for (double& x : drawn) x = r.eitherSign && (g() & 1) ? -u(g) : u(g);
+    return drawn;
+  }();
   return v;
 }
 
@@ -95,12 +84,12 @@ double stdSin(double x) { return std::sin(x); }
   BENCHMARK(KIND(stdF))->Name("BM_Std_" name)->Repetitions(7)->ReportAggregatesOnly(true); \
   BENCHMARK(KIND(simF))->Name("BM_Sim_" name)->Repetitions(7)->ReportAggregatesOnly(true)
 
-#define XY(F) (binary<F, coordinates, otherCoordinates>)
-#define COORD(F) (unary<F, coordinates>)
-#define UNIT(F) (unary<F, unitInterval>)
-#define ANGLE(F) (unary<F, angles>)
-#define POSITIVE(F) (unary<F, positives>)
-#define WHEEL(F) (unary<F, wheelSteps>)
+#define XY(F) (binary<F, arguments<Kind::kCoordinates>, arguments<Kind::kOtherCoordinates>>)
+#define COORD(F) (unary<F, arguments<Kind::kCoordinates>>)
+#define UNIT(F) (unary<F, arguments<Kind::kUnitInterval>>)
+#define ANGLE(F) (unary<F, arguments<Kind::kAngles>>)
+#define POSITIVE(F) (unary<F, arguments<Kind::kPositives>>)
+#define WHEEL(F) (unary<F, arguments<Kind::kWheelSteps>>)
 
 PAIR("atan2", stdAtan2, sim::math::atan2, XY);
 PAIR("hypot", stdHypot, sim::math::hypot, XY);
