@@ -98,7 +98,7 @@ void sinAndCos(Pair r, Pair* sine, Pair* cosine) {
   const Tables& t = tables();
   bool negative = r.hi < 0;
   if (negative) r = {-r.hi, -r.lo};
-  int k = static_cast<int>(std::nearbyint(r.hi * kTableStep));
+  int k = static_cast<int>(std::floor(r.hi * kTableStep + 0.5));
   if (k >= kTableSize) k = kTableSize - 1;
   Pair b = twoSum(r.hi - k / kTableStep, r.lo);  // the difference is exact
   double z = b.hi * b.hi;
@@ -138,8 +138,8 @@ using detail::exponentOf;
 // same on every build.
 int reduce(double x, Pair& reduced) {
   if (std::fabs(x) > 1.6e6) x = std::fmod(x, kTwoPi);
-  double fn = std::nearbyint(x * kInvPio2);
-  double r = x - fn * kPio2_1;  // exact: fn has few bits, kPio2_1 33
+  double fn = std::floor(x * kInvPio2 + 0.5);  // the nearest multiple; ties either way serve
+  double r = x - fn * kPio2_1;                 // exact: fn has few bits, kPio2_1 33
   double w = fn * kPio2_1t;
   double head = r - w;
   int ex = exponentOf(x);
