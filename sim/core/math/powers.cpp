@@ -208,7 +208,7 @@ Pair logOf(double x) {
     m *= 2;
     --e;
   }
-  int k = static_cast<int>(m * 128 + 0.5);
+  int k = (static_cast<int>(m * 256) + 1) / 2;  // the nearest 128th
   double c = k * (1.0 / 128);
   // s = (m - c) / (m + c), |s| <= 2^-8.4; m - c is exact, m and c being close.
   Pair den = twoSum(m, c);
