@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/core/db/curve_base.h"
+#include "sim/core/math/roots.h"
 
 namespace sim::db {
 
@@ -142,7 +143,7 @@ BulgePathPicks::BulgePathPicks(const BulgePath& path) {
       mArcOf[i] = long(mArcs.size());
       mArcs.push_back(c);
       // The circle's whole box: the arc lies in it whatever its ends.
-      double rx = std::hypot(c.u.x, c.v.x), ry = std::hypot(c.u.y, c.v.y);
+      double rx = sim::math::hypot(c.u.x, c.v.x), ry = sim::math::hypot(c.u.y, c.v.y);
       e.add(AcGePoint3d(c.center.x - rx, c.center.y - ry, 0));
       e.add(AcGePoint3d(c.center.x + rx, c.center.y + ry, 0));
     } else {

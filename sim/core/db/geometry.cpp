@@ -1,6 +1,7 @@
 // Geometry of the substitute drawing database: coordinate systems, pick
 // tests, conic arcs, bulges and planes.
 #include "sim/core/db/geometry.h"
+#include "sim/core/math/roots.h"
 #include "sim/core/math/trig.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ double segmentDistance(double px, double py, double x0, double y0, double x1, do
   double len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+  return sim::math::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ uint64_t& pickTests() {
 bool pointHit(const PickQuery& q, const AcGePoint3d& p, double& distance) {
   ++pickTests();
   if (!insideSquare(q, p.x, p.y)) return false;
-  distance = std::hypot(p.x - q.x, p.y - q.y);
+  distance = sim::math::hypot(p.x - q.x, p.y - q.y);
   return true;
 }
 
@@ -210,7 +211,7 @@ bool boxHit(const PickQuery& q, const Extents& box, double& distance) {
     return false;
   double dx = std::max({box.lo.x - q.x, 0.0, q.x - box.hi.x});
   double dy = std::max({box.lo.y - q.y, 0.0, q.y - box.hi.y});
-  distance = std::hypot(dx, dy);
+  distance = sim::math::hypot(dx, dy);
   return true;
 }
 
@@ -264,11 +265,11 @@ void circleLineAngles(double cx, double cy, double r, double k, bool vertical, s
   if (std::fabs(d) > r) return;
   double h = std::sqrt(std::max(0.0, r * r - d * d));
   if (vertical) {
-    out.push_back(std::atan2(h, d));
-    out.push_back(std::atan2(-h, d));
+    out.push_back(sim::math::atan2(h, d));
+    out.push_back(sim::math::atan2(-h, d));
   } else {
-    out.push_back(std::atan2(d, h));
-    out.push_back(std::atan2(d, -h));
+    out.push_back(sim::math::atan2(d, h));
+    out.push_back(sim::math::atan2(d, -h));
   }
 }
 
@@ -276,13 +277,13 @@ void circleLineAngles(double cx, double cy, double r, double k, bool vertical, s
 // counter-clockwise angle range s..e.
 bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, double e, double& distance) {
   bool full = e - s >= kTwoPi - 1e-12;
-  double a = std::atan2(q.y - cy, q.x - cx);
+  double a = sim::math::atan2(q.y - cy, q.x - cx);
   double best;
   if (full || angleWithin(a, s, e)) {
-    best = std::fabs(std::hypot(q.x - cx, q.y - cy) - r);
+    best = std::fabs(sim::math::hypot(q.x - cx, q.y - cy) - r);
   } else {
-    double d0 = std::hypot(q.x - (cx + r * sim::math::cos(s)), q.y - (cy + r * sim::math::sin(s)));
-    double d1 = std::hypot(q.x - (cx + r * sim::math::cos(e)), q.y - (cy + r * sim::math::sin(e)));
+    double d0 = sim::math::hypot(q.x - (cx + r * sim::math::cos(s)), q.y - (cy + r * sim::math::sin(s)));
+    double d1 = sim::math::hypot(q.x - (cx + r * sim::math::cos(e)), q.y - (cy + r * sim::math::sin(e)));
     best = std::min(d0, d1);
   }
   bool hit = false;
@@ -307,7 +308,7 @@ bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, 
   return hit;
 }
 
-double len2d(const AcGeVector3d& v) { return std::hypot(v.x, v.y); }
+double len2d(const AcGeVector3d& v) { return sim::math::hypot(v.x, v.y); }
 
 // The most segments of the polygon that stands for a conic in a pick.
 constexpr double kMaxConicSegments = 20000;
@@ -336,7 +337,7 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_
   bool circular = std::fabs(lu - lv) <= 1e-9 * scale && std::fabs(dot) <= 1e-9 * scale * scale &&
                   std::fabs(cross) > 1e-9 * scale * scale;
   if (circular) {
-    double phi0 = std::atan2(c.u.y, c.u.x);
+    double phi0 = sim::math::atan2(c.u.y, c.u.x);
     double s, e;
     if (cross > 0) {
       s = phi0 + c.start;
@@ -350,7 +351,7 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_
   }
   // Seen edge-on or as an ellipse: a polygon close enough for the pick box.
   double tol = std::max(q.half / 4, 1e-12);
-  double step = tol >= scale ? kPi / 2 : 2 * std::acos(1 - tol / scale);
+  double step = tol >= scale ? kPi / 2 : 2 * sim::math::acos(1 - tol / scale);
   // A step too small to count takes the most segments; NaN takes the fewest.
   double steps = step > 0 ? std::ceil((c.end - c.start) / step) : kMaxConicSegments;
   int n = steps >= 4 ? int(std::min(steps, kMaxConicSegments)) : 4;
@@ -375,7 +376,7 @@ void conicExtents(const Conic& c, Extents& box) {
   const double vk[3] = {c.v.x, c.v.y, c.v.z};
   for (int k = 0; k < 3; ++k) {
     if (uk[k] == 0 && vk[k] == 0) continue;
-    double t0 = std::atan2(vk[k], uk[k]);
+    double t0 = sim::math::atan2(vk[k], uk[k]);
     for (int m = -3; m <= 3; ++m) {
       double t = t0 + m * kPi;
       if (t >= c.start && t <= c.end) box.add(c.at(t));
@@ -409,7 +410,7 @@ double conicLength(const Conic& c, double from, double to) {
 
 bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc& arc) {
   double dx = p1.x - p0.x, dy = p1.y - p0.y;
-  double c = std::hypot(dx, dy);
+  double c = sim::math::hypot(dx, dy);
   if (std::fabs(b) < 1e-12 || c == 0 || !std::isfinite(b)) return false;
   // Signed offset of the center, left of the chord, and the radius; for a
   // bulge whose square overflows, the same without the square.
@@ -421,8 +422,8 @@ bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc
   arc.cy = my + dx / c * k;
   arc.radius = radius;
   if (!std::isfinite(arc.cx) || !std::isfinite(arc.cy) || !std::isfinite(radius)) return false;
-  double a0 = std::atan2(p0.y - arc.cy, p0.x - arc.cx);
-  double a1 = std::atan2(p1.y - arc.cy, p1.x - arc.cx);
+  double a0 = sim::math::atan2(p0.y - arc.cy, p0.x - arc.cx);
+  double a1 = sim::math::atan2(p1.y - arc.cy, p1.x - arc.cx);
   if (b > 0) {
     arc.start = a0;
     arc.end = sweepEnd(a0, a1);
@@ -436,21 +437,21 @@ bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc
 double bulgeLength(const AcGePoint2d& p0, const AcGePoint2d& p1, double b) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return p0.distanceTo(p1);
-  return arc.radius * 4 * std::fabs(std::atan(b));
+  return arc.radius * 4 * std::fabs(sim::math::atan(b));
 }
 
 AcGePoint2d bulgePoint(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, double f) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return AcGePoint2d(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
-  double a0 = std::atan2(p0.y - arc.cy, p0.x - arc.cx);
-  double a = a0 + 4 * std::atan(b) * f;
+  double a0 = sim::math::atan2(p0.y - arc.cy, p0.x - arc.cx);
+  double a = a0 + 4 * sim::math::atan(b) * f;
   return AcGePoint2d(arc.cx + arc.radius * sim::math::cos(a), arc.cy + arc.radius * sim::math::sin(a));
 }
 
 double bulgeArea(const AcGePoint2d& p0, const AcGePoint2d& p1, double b) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return 0;
-  double theta = 4 * std::fabs(std::atan(b));
+  double theta = 4 * std::fabs(sim::math::atan(b));
   double a = arc.radius * arc.radius / 2 * (theta - sim::math::sin(theta));
   return b > 0 ? a : -a;
 }

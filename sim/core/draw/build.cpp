@@ -24,6 +24,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
+#include "sim/core/math/roots.h"
 #include "sim/core/math/trig.h"
 
 namespace sim::draw {
@@ -273,7 +274,7 @@ class Builder {
     if (!dynamic_cast<AcDbLine*>(&c)) {
       sim::db::Extents box;
       double size = e.extents(box, m) && box.valid()
-                        ? std::hypot(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / mView.worldPerPixel
+                        ? sim::math::hypot(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / mView.worldPerPixel
                         : 8;
       // Polylines of 3D have one parameter unit per segment: each gets its share.
       double want = std::max(16.0, size / 2 + std::fabs(t1 - t0) * 8);
@@ -368,7 +369,7 @@ class Builder {
     // are left out).
     auto joined = [&](size_t a, size_t b) {
       const WidePoint &e = segments[a].back(), &s = segments[b].front();
-      return std::hypot(e.x - s.x, e.y - s.y) <= 1e-9 * (1 + std::fabs(e.x) + std::fabs(e.y));
+      return sim::math::hypot(e.x - s.x, e.y - s.y) <= 1e-9 * (1 + std::fabs(e.x) + std::fabs(e.y));
     };
     for (size_t i = 0; i < n; ++i) {
       const auto& s = segments[i];
@@ -451,7 +452,7 @@ class Builder {
     double dirLength = dir.length();
     if (!(dirLength > 0) || !std::isfinite(heightPx)) return;
     Pixel p = pixel(at);
-    double angle = std::atan2(dir.y, dir.x);  // the screen's y runs down, the angle stays counter-clockwise
+    double angle = sim::math::atan2(dir.y, dir.x);  // the screen's y runs down, the angle stays counter-clockwise
     if (heightPx < kSmallestText || drawn.empty()) {
       // Too small to read: a stroke where it stands.
       double w = std::max(1.0, heightPx * 0.6 * double(std::max<size_t>(drawn.size(), 1)));

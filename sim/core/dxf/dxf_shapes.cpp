@@ -126,7 +126,7 @@ void textShape(const Record& r, GenericShape& out) {
   if (h72 == 3 || h72 == 5) {  // aligned or fitted between the two points
     AcGeVector3d d(a.x - p.x, a.y - p.y, 0);
     if (d.length() > 1e-12) {
-      rotation = std::atan2(d.y, d.x);
+      rotation = sim::math::atan2(d.y, d.x);
       w = d.length();
     }
   }

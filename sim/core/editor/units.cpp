@@ -11,6 +11,7 @@
 #include "host/ads.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
+#include "sim/core/math/powers.h"
 #include "sim/core/world.h"
 
 namespace sim::editor {
@@ -63,7 +64,7 @@ std::string scientific(double a, int prec) {
   double mantissa = 0;
   double scale = std::pow(10.0, prec);
   if (a > 0) {
-    exponent = int(std::floor(std::log10(a)));
+    exponent = int(std::floor(sim::math::log10(a)));
     mantissa = a / std::pow(10.0, exponent);
     // log10 can land one off near powers of ten; rounding can carry to 10.
     if (mantissa < 1.0) {

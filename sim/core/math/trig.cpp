@@ -1,8 +1,8 @@
-// Sine and cosine from a reduction of the argument by pi/2 in three parts
-// and the Taylor series about the nearest of a table of points, summed in
-// double-double arithmetic (a pair of doubles holding about 106 bits), then
-// rounded once: the result is the correctly rounded one but in cases too
-// rare to meet, and it is made of nothing but IEEE additions and
+// Sine, cosine and tangent from a reduction of the argument by pi/2 in three
+// parts and the Taylor series about the nearest of a table of points,
+// summed in double-double arithmetic (a pair of doubles holding about 106
+// bits), then rounded once: the result is the correctly rounded one but in
+// cases too rare to meet, and it is made of nothing but IEEE additions and
 // multiplications, which every build rounds alike (no fused multiply-add:
 // the products are split as Dekker did).
 #include "sim/core/math/trig.h"
@@ -10,8 +10,19 @@
 #include <cmath>
 #include <limits>
 
+#include "sim/core/math/double_double.h"
+
 namespace sim::math {
 namespace {
+
+using detail::add;
+using detail::divide;
+using detail::multiply;
+using detail::Pair;
+using detail::quickTwoSum;
+using detail::quotient;
+using detail::twoProduct;
+using detail::twoSum;
 
 // pi/2 split so that n times each leading part is exact for the n met here.
 constexpr double kInvPio2 = 6.36619772367581382433e-01;
@@ -23,62 +34,6 @@ constexpr double kPio2_3 = 2.02226624871116645580e-21;  // third 33 bits
 constexpr double kPio2_3t = 8.47842766036889956997e-32;
 constexpr double kPio4 = 7.85398163397448278999e-01;
 constexpr double kTwoPi = 6.28318530717958647693e+00;
-
-// A number as an unevaluated sum hi + lo with |lo| at most half an ulp of hi.
-struct Pair {
-  double hi, lo;
-};
-
-// a + b exactly, for |a| >= |b|.
-Pair quickTwoSum(double a, double b) {
-  double s = a + b;
-  return {s, b - (s - a)};
-}
-
-// a + b exactly.
-Pair twoSum(double a, double b) {
-  double s = a + b;
-  double bb = s - a;
-  return {s, (a - (s - bb)) + (b - bb)};
-}
-
-// a split into two halves of 26 bits whose product terms are exact.
-void split(double a, double& hi, double& lo) {
-  double t = 134217729.0 * a;  // 2^27 + 1
-  hi = t - (t - a);
-  lo = a - hi;
-}
-
-// a * b exactly.
-Pair twoProduct(double a, double b) {
-  double p = a * b;
-  double ah, al, bh, bl;
-  split(a, ah, al);
-  split(b, bh, bl);
-  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-}
-
-Pair add(Pair a, Pair b) {
-  Pair s = twoSum(a.hi, b.hi);
-  Pair t = twoSum(a.lo, b.lo);
-  s.lo += t.hi;
-  s = quickTwoSum(s.hi, s.lo);
-  s.lo += t.lo;
-  return quickTwoSum(s.hi, s.lo);
-}
-
-Pair multiply(Pair a, Pair b) {
-  Pair p = twoProduct(a.hi, b.hi);
-  p.lo += a.hi * b.lo + a.lo * b.hi;
-  return quickTwoSum(p.hi, p.lo);
-}
-
-Pair divide(Pair a, double b) {
-  double q = a.hi / b;
-  Pair p = twoProduct(q, b);
-  double r = ((a.hi - p.hi) - p.lo + a.lo) / b;
-  return quickTwoSum(q, r);
-}
 
 // (-1)^k / n! for n = 0, 1, 2..., as pairs: the series' coefficients.
 constexpr int kTerms = 30;
@@ -110,7 +65,7 @@ Pair cosSeries(const Tables& t, Pair r, int last) {
 
 Tables::Tables() {
   c[0] = {1, 0};
-  for (int n = 1; n <= kTerms; ++n) c[n] = divide(c[n - 1], double(n));
+  for (int n = 1; n <= kTerms; ++n) c[n] = divide(c[n - 1], Pair{double(n), 0});
   for (int n = 2; n <= kTerms; n += 4) {
     c[n] = {-c[n].hi, -c[n].lo};
     if (n + 1 <= kTerms) c[n + 1] = {-c[n + 1].hi, -c[n + 1].lo};
@@ -128,14 +83,16 @@ const Tables& tables() {
   return k;
 }
 
-// sin (which 0) or cos (which 1) of r for |r| <= pi/4 + a little, about
-// the nearest table point a: with b = r - a, |b| <= 1/128,
+// sin and cos of r for |r| <= pi/4 + a little, about the nearest table
+// point a: with b = r - a, |b| <= 1/128,
 //   sin(a + b) = sin a + sin a (cos b - 1) + cos a sin b,
 //   cos(a + b) = cos a + cos a (cos b - 1) - sin a sin b,
 // where the leading products are exact and cos b - 1 and sin b - b are
 // small enough for plain doubles: about 67 good bits in all, so that the
 // one rounding at the end is the correct one but once in some 10,000.
-double sinOrCos(Pair r, int which) {
+// The answers are the results rounded and their rounding errors, either
+// left out when not wanted.
+void sinAndCos(Pair r, Pair* sine, Pair* cosine) {
   constexpr double S3 = -1.0 / 6, S5 = 1.0 / 120, S7 = -1.0 / 5040, S9 = 1.0 / 362880, S11 = -1.0 / 39916800;
   constexpr double C2 = -1.0 / 2, C4 = 1.0 / 24, C6 = -1.0 / 720, C8 = 1.0 / 40320, C10 = -1.0 / 3628800;
   const Tables& t = tables();
@@ -149,27 +106,30 @@ double sinOrCos(Pair r, int which) {
   double cosTail = z * (C2 + z * (C4 + z * (C6 + z * (C8 + z * C10))));         // cos b - 1
   const Pair& sa = t.sinAt[k];
   const Pair& ca = t.cosAt[k];
-  Pair lead, product;
-  double rest;
-  if (which == 0) {
-    product = twoProduct(ca.hi, b.hi);
-    lead = twoSum(sa.hi, product.hi);
-    rest = sa.lo + sa.hi * cosTail + ca.hi * (b.lo + sinTail) + ca.lo * b.hi;
-  } else {
-    product = twoProduct(-sa.hi, b.hi);
-    lead = twoSum(ca.hi, product.hi);
-    rest = ca.lo + ca.hi * cosTail - sa.hi * (b.lo + sinTail) - sa.lo * b.hi;
+  if (sine) {
+    Pair product = twoProduct(ca.hi, b.hi);
+    Pair lead = twoSum(sa.hi, product.hi);
+    double rest = sa.lo + sa.hi * cosTail + ca.hi * (b.lo + sinTail) + ca.lo * b.hi;
+    Pair v = quickTwoSum(lead.hi, lead.lo + product.lo + rest);
+    *sine = negative ? Pair{-v.hi, -v.lo} : v;
   }
-  double v = lead.hi + (lead.lo + product.lo + rest);
-  return negative && which == 0 ? -v : v;
+  if (cosine) {
+    Pair product = twoProduct(-sa.hi, b.hi);
+    Pair lead = twoSum(ca.hi, product.hi);
+    double rest = ca.lo + ca.hi * cosTail - sa.hi * (b.lo + sinTail) - sa.lo * b.hi;
+    *cosine = quickTwoSum(lead.hi, lead.lo + product.lo + rest);
+  }
 }
 
-// The binary exponent of v (frexp's, which is exact).
-int exponentOf(double v) {
-  int e = 0;
-  std::frexp(v, &e);
-  return e;
+// sin (which 0) or cos (which 1) of r for |r| <= pi/4 + a little, rounded
+// once.
+double sinOrCos(Pair r, int which) {
+  Pair v{0, 0};
+  sinAndCos(r, which == 0 ? &v : nullptr, which == 0 ? nullptr : &v);
+  return v.hi;
 }
+
+using detail::exponentOf;
 
 // x reduced to r within pi/4 of a multiple n of pi/2; answers n mod 4.
 // Arguments beyond about a million radians (hostile ones only: a drawing's
@@ -202,6 +162,16 @@ int reduce(double x, Pair& reduced) {
   return static_cast<int>(static_cast<long long>(fn) & 3);
 }
 
+// tan of r for |r| <= pi/4 + a little, or -1 / tan r (odd): the quotient
+// of the unrounded sine and cosine, rounded once.
+double tanOf(Pair r, bool odd) {
+  Pair s{0, 0}, c{0, 0};
+  sinAndCos(r, &s, &c);
+  Pair q = odd ? quotient(c, s) : quotient(s, c);
+  double v = q.hi + q.lo;
+  return odd ? -v : v;
+}
+
 }  // namespace
 
 double sin(double x) {
@@ -228,6 +198,15 @@ double cos(double x) {
     case 2: return -sinOrCos(r, 1);
     default: return sinOrCos(r, 0);
   }
+}
+
+double tan(double x) {
+  if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+  if (std::fabs(x) < 0x1p-27) return x;
+  if (std::fabs(x) <= kPio4) return tanOf({x, 0}, false);
+  Pair r{0, 0};
+  int quadrant = reduce(x, r);
+  return tanOf(r, (quadrant & 1) != 0);
 }
 
 }  // namespace sim::math

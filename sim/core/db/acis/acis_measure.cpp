@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "sim/core/db/acis/acis_body.h"
+#include "sim/core/math/roots.h"
 #include "sim/core/math/trig.h"
 
 namespace sim::db::acis {
@@ -205,16 +206,16 @@ class Chart {
       case SurfaceKind::kCone: {
         v = z;
         double lambda = 1 + v * mTau / mA;
-        u = std::fabs(lambda) < 1e-300 ? 0 : std::atan2(y / (mB * lambda), x / (mA * lambda));
+        u = std::fabs(lambda) < 1e-300 ? 0 : sim::math::atan2(y / (mB * lambda), x / (mA * lambda));
         return;
       }
       case SurfaceKind::kSphere:
-        u = std::atan2(y, x);
-        v = std::asin(std::max(-1.0, std::min(1.0, z / mA)));
+        u = sim::math::atan2(y, x);
+        v = sim::math::asin(std::max(-1.0, std::min(1.0, z / mA)));
         return;
       case SurfaceKind::kTorus:
-        u = std::atan2(y, x);
-        v = std::atan2(z, std::hypot(x, y) - mA);
+        u = sim::math::atan2(y, x);
+        v = sim::math::atan2(z, sim::math::hypot(x, y) - mA);
         return;
       case SurfaceKind::kOther: u = v = 0; return;
     }
@@ -256,7 +257,7 @@ struct Stretch {
 double angleOn(const Curve& c, const Vec3& p) {
   Vec3 minor = c.direction.cross(c.major) * c.ratio;
   Vec3 q = p - c.origin;
-  return std::atan2(q.dot(minor) / minor.dot(minor), q.dot(c.major) / c.major.dot(c.major));
+  return sim::math::atan2(q.dot(minor) / minor.dot(minor), q.dot(c.major) / c.major.dot(c.major));
 }
 
 // An edge as a stretch along it (or, with `against`, the other way); false

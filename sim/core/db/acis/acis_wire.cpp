@@ -51,7 +51,7 @@ void edgeChain(const Body& body, const Edge& e, std::vector<std::vector<Vec3>>& 
   Vec3 minor = c->direction.cross(c->major) * c->ratio;
   auto angle = [&](const Vec3& p) {
     Vec3 q = p - c->origin;
-    return std::atan2(q.dot(minor) / minor.dot(minor), q.dot(c->major) / c->major.dot(c->major));
+    return sim::math::atan2(q.dot(minor) / minor.dot(minor), q.dot(c->major) / c->major.dot(c->major));
   };
   double ts = angle(p0), te = angle(p1);
   double sweep = e.reversed ? -std::fmod(ts - te + 2 * kTwoPi, kTwoPi) : std::fmod(te - ts + 2 * kTwoPi, kTwoPi);
