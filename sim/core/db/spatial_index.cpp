@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <vector>
 
 namespace bg = boost::geometry;
@@ -60,15 +61,21 @@ bool SpatialIndex::removeAnywhere(uint32_t id) {
   return false;
 }
 
-void SpatialIndex::query(const Box2& box, const std::function<void(uint32_t)>& visit) const {
-  std::vector<Entry> found;
-  mTree->tree.query(bgi::intersects(toBox(box)), std::back_inserter(found));
-  for (const Entry& e : found) visit(e.second);
+// Both walk the tree once, handing each entry over as it is met: no list of
+// them made first, nothing allocated (the incremental query keeps a stack
+// on the heap).
+void SpatialIndex::query(const Box2& box, FunctionRef<void(uint32_t)> visit) const {
+  mTree->tree.query(bgi::intersects(toBox(box)),
+                    boost::make_function_output_iterator([&](const Entry& e) { visit(e.second); }));
 }
 
-void SpatialIndex::queryUntil(const Box2& box, const std::function<bool(uint32_t)>& visit) const {
-  for (auto it = mTree->tree.qbegin(bgi::intersects(toBox(box))); it != mTree->tree.qend(); ++it)
-    if (!visit(it->second)) return;
+void SpatialIndex::queryUntil(const Box2& box, FunctionRef<bool(uint32_t)> visit) const {
+  bool more = true;
+  // Once the visit has had enough, the rest of the walk only tests boxes.
+  mTree->tree.query(bgi::intersects(toBox(box)) && bgi::satisfies([&](const Entry&) { return more; }),
+                    boost::make_function_output_iterator([&](const Entry& e) {
+                      if (more) more = visit(e.second);
+                    }));
 }
 
 size_t SpatialIndex::size() const { return mTree->tree.size(); }
