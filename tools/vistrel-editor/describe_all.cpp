@@ -332,7 +332,9 @@ class PixelSet {
  public:
   explicit PixelSet(size_t most) : mTable(table()) {
     size_t n = 16;
-    while (n < 2 * most) n *= 2;
+    int bits = 4;
+    for (; n < 2 * most; n *= 2) ++bits;
+    mShift = 64 - bits;
     if (mTable.keys.size() < n) {
       mTable.keys.assign(n, 0);
       mTable.marks.assign(n, 0);
@@ -346,7 +348,9 @@ class PixelSet {
   // False when the pixel was there already.
   bool insert(POINT px) {
     uint64_t key = (uint64_t(uint32_t(px.x)) << 32) | uint32_t(px.y);
-    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mMask;; i = (i + 1) & mMask) {
+    // The product's top bits, where both coordinates count (its low ones
+    // hold y's alone: a row of pixels would share one chain).
+    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> mShift) & mMask;; i = (i + 1) & mMask) {
       if (mTable.marks[i] != mTable.search) {
         mTable.marks[i] = mTable.search;
         mTable.keys[i] = key;
@@ -368,6 +372,7 @@ class PixelSet {
   }
   Table& mTable;
   size_t mMask;
+  int mShift;
 };
 
 // Tries the candidates spread so that the cap keeps points from the whole
