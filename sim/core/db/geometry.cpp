@@ -424,9 +424,10 @@ double conicLength(const Conic& c, double from, double to) {
 // ---- bulges -------------------------------------------------------------------------
 
 bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc& arc) {
+  if (std::fabs(b) < 1e-12 || !std::isfinite(b)) return false;  // straight: most segments
   double dx = p1.x - p0.x, dy = p1.y - p0.y;
   double c = std::hypot(dx, dy);
-  if (std::fabs(b) < 1e-12 || c == 0 || !std::isfinite(b)) return false;
+  if (c == 0) return false;
   // Signed offset of the center, left of the chord, and the radius; for a
   // bulge whose square overflows, the same without the square.
   bool huge = std::fabs(b) > kHuge;
