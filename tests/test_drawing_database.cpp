@@ -510,6 +510,17 @@ TEST_F(Database, PolylinesFollowTheirVerticesErasedAndBack) {
     setErased(id, false);
     EXPECT_NEAR(length(), 12, 1e-9);
     EXPECT_EQ(pick(4, 1), id);
+    // The box it keeps follows too: with the top corners gone it is flat.
+    auto top = [&] {
+      Extents box;
+      return findEntity(id)->extents(box, nullptr) ? box.hi.y : -1.0;
+    };
+    EXPECT_EQ(top(), 4);
+    setErased(verticesOf(id)[2]);
+    setErased(verticesOf(id)[3]);
+    EXPECT_EQ(top(), 0);
+    setErased(verticesOf(id)[2], false);
+    EXPECT_EQ(top(), 4);
   }
 }
 
