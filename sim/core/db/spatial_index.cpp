@@ -61,21 +61,18 @@ bool SpatialIndex::removeAnywhere(uint32_t id) {
   return false;
 }
 
-// Both walk the tree once, handing each entry over as it is met: no list of
-// them made first, nothing allocated (the incremental query keeps a stack
-// on the heap).
+// Each entry handed over as the walk meets it: no list of them made first.
 void SpatialIndex::query(const Box2& box, FunctionRef<void(uint32_t)> visit) const {
   mTree->tree.query(bgi::intersects(toBox(box)),
                     boost::make_function_output_iterator([&](const Entry& e) { visit(e.second); }));
 }
 
+// Incremental, so that the walk ends where the visit does: a pick square of
+// a view zoomed far out meets thousands of entries, and the first often
+// answers.
 void SpatialIndex::queryUntil(const Box2& box, FunctionRef<bool(uint32_t)> visit) const {
-  bool more = true;
-  // Once the visit has had enough, the rest of the walk only tests boxes.
-  mTree->tree.query(bgi::intersects(toBox(box)) && bgi::satisfies([&](const Entry&) { return more; }),
-                    boost::make_function_output_iterator([&](const Entry& e) {
-                      if (more) more = visit(e.second);
-                    }));
+  for (auto it = mTree->tree.qbegin(bgi::intersects(toBox(box))); it != mTree->tree.qend(); ++it)
+    if (!visit(it->second)) return;
 }
 
 size_t SpatialIndex::size() const { return mTree->tree.size(); }
