@@ -17,7 +17,7 @@ template <class R, class... A>
 class FunctionRef<R(A...)> {
  public:
   template <class F>
-  FunctionRef(const F& f)  // NOLINT(google-explicit-constructor): stands for the callable
+  FunctionRef(const F& f)  // implicit: it stands for the callable passed
       : mObject(&f), mCall([](const void* o, A... a) -> R { return (*static_cast<const F*>(o))(a...); }) {}
   R operator()(A... a) const { return mCall(mObject, a...); }
 
