@@ -2,8 +2,8 @@
 // user's data lives, folders, this program's own path, terminals.
 #pragma once
 
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "host/hostapi.h"

@@ -127,7 +127,8 @@ POINT ViewMapping::pixelOf(double x, double y) const {
     if (v > 1e9) return LONG(1000000000);
     return LONG(std::lround(v));
   };
-  return POINT{pixel((r.right - r.left) / 2.0 + (x - mCx) / mScale), pixel((r.bottom - r.top) / 2.0 - (y - mCy) / mScale)};
+  return POINT{pixel((r.right - r.left) / 2.0 + (x - mCx) / mScale),
+               pixel((r.bottom - r.top) / 2.0 - (y - mCy) / mScale)};
 }
 
 double worldPerPixel() { return ViewMapping().worldPerPixel(); }
