@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <type_traits>
 #include <typeinfo>
 
@@ -39,15 +38,19 @@ class Offsets {
   }
   // Remembers a class's offset; a full table remembers no more.
   void add(const std::type_info* type, std::ptrdiff_t offset) {
-    std::lock_guard<std::mutex> lock(mAdding);
+    // One adder at a time (a flag, not a mutex: the Windows build's runtime
+    // has none); adding is rare, once per class.
+    while (mAdding.test_and_set(std::memory_order_acquire)) {
+    }
     for (size_t i = start(type), n = 0; n < kSlots; i = (i + 1) % kSlots, ++n) {
       const std::type_info* t = mSlots[i].type.load(std::memory_order_relaxed);
-      if (t == type) return;
+      if (t == type) break;
       if (t) continue;
       mSlots[i].offset.store(offset, std::memory_order_relaxed);
       mSlots[i].type.store(type, std::memory_order_release);
-      return;
+      break;
     }
+    mAdding.clear(std::memory_order_release);
   }
 
  private:
@@ -60,7 +63,7 @@ class Offsets {
     std::atomic<std::ptrdiff_t> offset{0};
   };
   Slot mSlots[kSlots];
-  std::mutex mAdding;
+  std::atomic_flag mAdding = ATOMIC_FLAG_INIT;
 };
 
 template <class To, class From>
