@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/acdb_symbols.h"
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/entities.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/editor/editor.h"
@@ -24,6 +25,40 @@ using sim::Res;
 using namespace sim::db;
 
 namespace {
+
+// Classes whose second base lies at different offsets from the first, or
+// nowhere: the shapes of the database's objects.
+struct CastFace {
+  virtual ~CastFace() = default;
+};
+struct CastCore {
+  virtual ~CastCore() = default;
+  int mark = 0;
+};
+struct CastPadding {
+  virtual ~CastPadding() = default;
+  double room[3] = {};
+};
+struct CastNear : CastFace, CastCore {};
+struct CastFar : CastPadding, CastFace, CastCore {};
+struct CastNone : CastFace {};
+
+// A cast remembered by class answers what dynamic_cast answers, for each
+// class in any order and again once remembered, failures included.
+TEST(CrossCast, AnswersAsDynamicCastForEachClassAgainAndAgain) {
+  CastNear nearOne, nearTwo;
+  CastFar farOne;
+  CastNone none;
+  const std::vector<CastFace*> faces = {&nearOne, &farOne, &none, &nearTwo, &farOne, &none, &nearOne};
+  for (int round = 0; round < 2; ++round)
+    for (CastFace* f : faces) {
+      EXPECT_EQ(crossCast<CastCore>(f), dynamic_cast<CastCore*>(f));
+      EXPECT_EQ(crossCast<const CastCore>(static_cast<const CastFace*>(f)), dynamic_cast<const CastCore*>(f));
+    }
+  EXPECT_EQ(crossCast<CastCore>(static_cast<CastFace*>(nullptr)), nullptr);
+  crossCastRef<CastCore>(static_cast<CastFace&>(farOne)).mark = 7;
+  EXPECT_EQ(farOne.mark, 7);
+}
 
 const double kPi = 3.14159265358979323846;
 
@@ -475,6 +510,17 @@ TEST_F(Database, PolylinesFollowTheirVerticesErasedAndBack) {
     setErased(id, false);
     EXPECT_NEAR(length(), 12, 1e-9);
     EXPECT_EQ(pick(4, 1), id);
+    // The box it keeps follows too: with the top corners gone it is flat.
+    auto top = [&] {
+      Extents box;
+      return findEntity(id)->extents(box, nullptr) ? box.hi.y : -1.0;
+    };
+    EXPECT_EQ(top(), 4);
+    setErased(verticesOf(id)[2]);
+    setErased(verticesOf(id)[3]);
+    EXPECT_EQ(top(), 0);
+    setErased(verticesOf(id)[2], false);
+    EXPECT_EQ(top(), 4);
   }
 }
 

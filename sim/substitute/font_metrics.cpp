@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -108,10 +109,11 @@ struct Missing<R (*)(A...)> {
   static R call(A...) { return R(); }
 };
 
-// fontconfig and FreeType, opened with the first measurement: a run that
-// measures no text loads neither, nor what they load in turn. `ok` when
-// every function is there.
-struct FontLibraries {
+// fontconfig and FreeType, each opened when first needed: a run that
+// measures no text loads neither, nor what they load in turn, and one whose
+// faces are all known (knownMatch) opens FreeType alone. `ok` when every
+// function of the library is there.
+struct Fontconfig {
   bool ok = false;
   decltype(&::FcInit) FcInit = &Missing<decltype(&::FcInit)>::call;
   decltype(&::FcFini) FcFini = &Missing<decltype(&::FcFini)>::call;
@@ -126,6 +128,10 @@ struct FontLibraries {
   decltype(&::FcConfigSubstitute) FcConfigSubstitute = &Missing<decltype(&::FcConfigSubstitute)>::call;
   decltype(&::FcDefaultSubstitute) FcDefaultSubstitute = &Missing<decltype(&::FcDefaultSubstitute)>::call;
   decltype(&::FcFontMatch) FcFontMatch = &Missing<decltype(&::FcFontMatch)>::call;
+};
+
+struct FreeType {
+  bool ok = false;
   decltype(&::FT_Init_FreeType) FT_Init_FreeType = &Missing<decltype(&::FT_Init_FreeType)>::call;
   decltype(&::FT_New_Face) FT_New_Face = &Missing<decltype(&::FT_New_Face)>::call;
   decltype(&::FT_Get_Sfnt_Table) FT_Get_Sfnt_Table = &Missing<decltype(&::FT_Get_Sfnt_Table)>::call;
@@ -133,39 +139,59 @@ struct FontLibraries {
   decltype(&::FT_Get_Advance) FT_Get_Advance = &Missing<decltype(&::FT_Get_Advance)>::call;
 };
 
-const FontLibraries& fontLibraries() {
-  static const FontLibraries libs = [] {
-    FontLibraries l;
-    // The names the packages give them (Debian's libfontconfig1, libfreetype6).
-    void* fc = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
-    void* ft = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!fc || !ft) return l;
-    bool all = true;
-    auto find = [&all](void* library, const char* name, auto& fn) {
-      if (void* found = dlsym(library, name))
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(found);
-      else
-        all = false;
-    };
-    find(fc, "FcInit", l.FcInit);
-    find(fc, "FcFini", l.FcFini);
-    find(fc, "FcPatternCreate", l.FcPatternCreate);
-    find(fc, "FcPatternDestroy", l.FcPatternDestroy);
-    find(fc, "FcPatternAddString", l.FcPatternAddString);
-    find(fc, "FcPatternAddInteger", l.FcPatternAddInteger);
-    find(fc, "FcPatternAddBool", l.FcPatternAddBool);
-    find(fc, "FcPatternGetString", l.FcPatternGetString);
-    find(fc, "FcPatternGetInteger", l.FcPatternGetInteger);
-    find(fc, "FcWeightFromOpenType", l.FcWeightFromOpenType);
-    find(fc, "FcConfigSubstitute", l.FcConfigSubstitute);
-    find(fc, "FcDefaultSubstitute", l.FcDefaultSubstitute);
-    find(fc, "FcFontMatch", l.FcFontMatch);
-    find(ft, "FT_Init_FreeType", l.FT_Init_FreeType);
-    find(ft, "FT_New_Face", l.FT_New_Face);
-    find(ft, "FT_Get_Sfnt_Table", l.FT_Get_Sfnt_Table);
-    find(ft, "FT_Get_Char_Index", l.FT_Get_Char_Index);
-    find(ft, "FT_Get_Advance", l.FT_Get_Advance);
-    l.ok = all;
+// Opens a library by the name its package gives it (Debian's
+// libfontconfig1, libfreetype6) and finds its functions; all() false when
+// it or one of them is missing.
+class Opened {
+ public:
+  explicit Opened(const char* name) : mLibrary(dlopen(name, RTLD_NOW | RTLD_LOCAL)), mAll(mLibrary != nullptr) {}
+  template <class F>
+  void find(const char* name, F& fn) {
+    if (void* found = mLibrary ? dlsym(mLibrary, name) : nullptr)
+      fn = reinterpret_cast<F>(found);
+    else
+      mAll = false;
+  }
+  bool all() const { return mAll; }
+
+ private:
+  void* mLibrary;
+  bool mAll;
+};
+
+const Fontconfig& fontconfig() {
+  static const Fontconfig libs = [] {
+    Fontconfig l;
+    Opened fc("libfontconfig.so.1");
+    fc.find("FcInit", l.FcInit);
+    fc.find("FcFini", l.FcFini);
+    fc.find("FcPatternCreate", l.FcPatternCreate);
+    fc.find("FcPatternDestroy", l.FcPatternDestroy);
+    fc.find("FcPatternAddString", l.FcPatternAddString);
+    fc.find("FcPatternAddInteger", l.FcPatternAddInteger);
+    fc.find("FcPatternAddBool", l.FcPatternAddBool);
+    fc.find("FcPatternGetString", l.FcPatternGetString);
+    fc.find("FcPatternGetInteger", l.FcPatternGetInteger);
+    fc.find("FcWeightFromOpenType", l.FcWeightFromOpenType);
+    fc.find("FcConfigSubstitute", l.FcConfigSubstitute);
+    fc.find("FcDefaultSubstitute", l.FcDefaultSubstitute);
+    fc.find("FcFontMatch", l.FcFontMatch);
+    l.ok = fc.all();
+    return l;
+  }();
+  return libs;
+}
+
+const FreeType& freeType() {
+  static const FreeType libs = [] {
+    FreeType l;
+    Opened ft("libfreetype.so.6");
+    ft.find("FT_Init_FreeType", l.FT_Init_FreeType);
+    ft.find("FT_New_Face", l.FT_New_Face);
+    ft.find("FT_Get_Sfnt_Table", l.FT_Get_Sfnt_Table);
+    ft.find("FT_Get_Char_Index", l.FT_Get_Char_Index);
+    ft.find("FT_Get_Advance", l.FT_Get_Advance);
+    l.ok = ft.all();
     return l;
   }();
   return libs;
@@ -175,23 +201,73 @@ const FontLibraries& fontLibraries() {
 // process ends.
 bool fontconfigReady() {
   static const bool ready = [] {
-    const FontLibraries& f = fontLibraries();
-    if (!f.ok || !f.FcInit()) return false;
-    std::atexit([] { fontLibraries().FcFini(); });
+    const Fontconfig& f = fontconfig();
+    if (!f.ok || !freeType().ok || !f.FcInit()) return false;
+    std::atexit([] { fontconfig().FcFini(); });
     return true;
   }();
   return ready;
 }
 
+// The faces of the names the tip and its font dialog start from, found
+// without fontconfig: reading its configuration (some 6 ms of XML) was most
+// of a short run. Each is the Liberation face Debian's fonts-liberation
+// installs, which fontconfig's metric aliases give for the name (the same
+// advances, by design, as the face named), in the weights and slants the
+// files hold; any other request, a file not there, or an environment that
+// names another fontconfig configuration goes to fontconfig.
+struct KnownFace {
+  const char* name;    // folded to lower case
+  const char* family;  // the Liberation family
+  const char* stem;    // its files' names before the style
+};
+constexpr KnownFace kKnownFaces[] = {
+    {"arial", "Liberation Sans", "LiberationSans"},
+    {"liberation sans", "Liberation Sans", "LiberationSans"},
+    {"times new roman", "Liberation Serif", "LiberationSerif"},
+    {"liberation serif", "Liberation Serif", "LiberationSerif"},
+    {"courier new", "Liberation Mono", "LiberationMono"},
+    {"liberation mono", "Liberation Mono", "LiberationMono"},
+};
+constexpr char kLiberationDir[] = "/usr/share/fonts/truetype/liberation/";
+
+bool fontconfigEnvironment() {
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+bool knownMatch(const std::string& lowerFamily, int weight, bool italic, Match& out) {
+  if (weight != FW_NORMAL && weight != FW_BOLD) return false;
+  static const bool environment = fontconfigEnvironment();
+  if (environment) return false;
+  for (const KnownFace& k : kKnownFaces) {
+    if (lowerFamily != k.name) continue;
+    bool bold = weight == FW_BOLD;
+    const char* style = bold ? (italic ? "Bold Italic" : "Bold") : (italic ? "Italic" : "Regular");
+    const char* suffix = bold ? (italic ? "-BoldItalic.ttf" : "-Bold.ttf") : (italic ? "-Italic.ttf" : "-Regular.ttf");
+    std::string file = std::string(kLiberationDir) + k.stem + suffix;
+    if (access(file.c_str(), R_OK) != 0) return false;
+    out.file = file;
+    out.index = 0;
+    out.family = k.family;
+    out.style = style;
+    return true;
+  }
+  return false;
+}
+
 // The face a LOGFONT's name, weight and slant lead to; null when none.
 // Kept by its key, so the pointer stays good.
 const Match* findMatch(const LOGFONTA& lf) {
-  const FontLibraries& fc = fontLibraries();
-  if (!fontconfigReady()) return nullptr;
   std::string family = familyFor(lf);
   auto key = std::make_tuple(lower(family), gdiWeight(lf), lf.lfItalic != 0, int(lf.lfPitchAndFamily));
   auto it = store().matches.find(key);
   if (it != store().matches.end()) return &it->second;
+  if (Match known; freeType().ok && knownMatch(std::get<0>(key), gdiWeight(lf), lf.lfItalic != 0, known))
+    return &(store().matches[key] = known);
+  const Fontconfig& fc = fontconfig();
+  if (!fontconfigReady()) return nullptr;
   FcPattern* pattern = fc.FcPatternCreate();
   if (!pattern) return nullptr;
   fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -226,7 +302,7 @@ const Match* findMatch(const LOGFONTA& lf) {
 }
 
 Face* openFace(const Match& m) {
-  const FontLibraries& ft = fontLibraries();
+  const FreeType& ft = freeType();
   Store& s = store();
   auto key = std::make_pair(m.file, m.index);
   auto it = s.faces.find(key);
@@ -274,7 +350,7 @@ int ppemFor(const Face& f, LONG height) {
 
 long designAdvance(Face& f, unsigned char c) {
   if (f.advance[c] >= 0) return f.advance[c];
-  const FontLibraries& ft = fontLibraries();
+  const FreeType& ft = freeType();
   FT_UInt glyph = ft.FT_Get_Char_Index(f.ft, unicodeOf(c));
   FT_Fixed units = 0;
   if (ft.FT_Get_Advance(f.ft, glyph, FT_LOAD_NO_SCALE, &units) != 0) units = 0;

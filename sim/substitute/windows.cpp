@@ -119,9 +119,14 @@ struct State {
   std::vector<Delivery> deliveries;
   DWORD lastError = 0;
   std::function<void(HWND, bool)> visibilityObserver;
-  // The window found last: most calls ask for the one asked for before.
-  uintptr_t lastFound = 0;
-  Window* lastWindow = nullptr;
+  // The windows found lately, by their handle's low bits: a tip's rest
+  // asks for the same few windows (the tip, the drawing window, the frame)
+  // a hundred times over.
+  static constexpr size_t kFound = 16;
+  struct Found {
+    uintptr_t handle = 0;
+    Window* window = nullptr;
+  } found[kFound];
 };
 
 State& st() {
@@ -131,18 +136,19 @@ State& st() {
 
 Window* find(HWND h) {
   State& s = st();
-  if (s.lastWindow && s.lastFound == uintptr_t(h)) return s.lastWindow->destroying ? nullptr : s.lastWindow;
+  State::Found& f = s.found[(uintptr_t(h) >> 1) % State::kFound];  // handles go up by two
+  if (f.window && f.handle == uintptr_t(h)) return f.window->destroying ? nullptr : f.window;
   auto it = s.windows.find(uintptr_t(h));
   if (it == s.windows.end()) return nullptr;
-  s.lastFound = uintptr_t(h);
-  s.lastWindow = it->second.get();
+  f.handle = uintptr_t(h);
+  f.window = it->second.get();
   return it->second->destroying ? nullptr : it->second.get();
 }
 
-// Forgets the window found last (its entry leaves the table).
+// Forgets the windows found lately (an entry leaves the table, or a new
+// one comes).
 void forgetFound() {
-  st().lastFound = 0;
-  st().lastWindow = nullptr;
+  for (State::Found& f : st().found) f = State::Found();
 }
 
 std::vector<HWND>& siblingsOf(Window* w) {

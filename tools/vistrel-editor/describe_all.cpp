@@ -332,7 +332,9 @@ class PixelSet {
  public:
   explicit PixelSet(size_t most) : mTable(table()) {
     size_t n = 16;
-    while (n < 2 * most) n *= 2;
+    int bits = 4;
+    for (; n < 2 * most; n *= 2) ++bits;
+    mShift = 64 - bits;
     if (mTable.keys.size() < n) {
       mTable.keys.assign(n, 0);
       mTable.marks.assign(n, 0);
@@ -346,7 +348,9 @@ class PixelSet {
   // False when the pixel was there already.
   bool insert(POINT px) {
     uint64_t key = (uint64_t(uint32_t(px.x)) << 32) | uint32_t(px.y);
-    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> 20) & mMask;; i = (i + 1) & mMask) {
+    // The product's top bits, where both coordinates count (its low ones
+    // hold y's alone: a row of pixels would share one chain).
+    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> mShift) & mMask;; i = (i + 1) & mMask) {
       if (mTable.marks[i] != mTable.search) {
         mTable.marks[i] = mTable.search;
         mTable.keys[i] = key;
@@ -368,6 +372,7 @@ class PixelSet {
   }
   Table& mTable;
   size_t mMask;
+  int mShift;
 };
 
 // Tries the candidates spread so that the cap keeps points from the whole
@@ -438,13 +443,23 @@ PickPlace searchView(AcDbObjectId id, bool isolatedOnly, sim::db::PickProbe& pro
   return place;
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double, added to `out`.
+void appendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+  } else if (v == 0) {
+    out += '0';
+  } else {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+  }
+}
+
 std::string number(double v) {
-  if (!std::isfinite(v)) return "null";
-  if (v == 0) return "0";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::string out;
+  appendNumber(out, v);
+  return out;
 }
 
 // Takes the bar off the terminal's line, before other text comes there.
@@ -599,18 +614,24 @@ bool restOver(POINT pixel, TipView& tip) {
   return currentTip(tip);
 }
 
-std::string jsonString(const std::string& text) {
+// A JSON string of `text`, added to `out`.
+void appendJsonString(std::string& out, const std::string& text) {
   // Text that is all printable ASCII (nearly all of it) is its own UTF-8.
   bool plain = true;
   for (unsigned char c : text) plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
   if (plain) {
-    std::string out;
-    out.reserve(text.size() + 2);
     out += '"';
     out += text;
     out += '"';
-    return out;
+    return;
   }
+  out += jsonString(text);
+}
+
+std::string jsonString(const std::string& text) {
+  bool plain = true;
+  for (unsigned char c : text) plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  if (plain) return '"' + text + '"';
   std::string utf8 = sim::codec::toUtf8(sim::codec::kAnsiCodePage, text);
   std::string out = "\"";
   for (unsigned char c : utf8) {
@@ -661,6 +682,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
   AcDbObjectId shown;
   bool inModel = true;
   size_t index = 0;
+  std::string line;
   for (const Item& item : items) {
     if (session.fontFault().any()) break;  // close() says why
     if (item.layout.isNull() != inModel || (!item.layout.isNull() && item.layout != shown)) {
@@ -695,23 +717,50 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     if (place.isolated) ++report.isolated;
     if (place.reason) ++report.outOfReach;
     if (json) {
-      out << "{\"handle\": " << jsonString(item.entity.handle) << ", \"type\": " << jsonString(item.entity.type)
-          << ", \"pick\": ";
-      if (place.found)
-        out << "{\"world\": [" << number(place.world.x) << ", " << number(place.world.y) << ", "
-            << number(place.world.z) << "], \"pixel\": [" << place.pixel.x << ", " << place.pixel.y << "]}";
-      else
-        out << "null";
-      out << ", \"hit\": " << (hit.empty() ? std::string("null") : jsonString(hit)) << ", \"tip\": ";
-      if (shownTip) {
-        out << "[";
-        for (size_t i = 0; i < tip.lines.size(); ++i) out << (i ? ", " : "") << jsonString(tip.lines[i]);
-        out << "]";
+      // Made whole, then written at once.
+      line.clear();
+      line += "{\"handle\": ";
+      appendJsonString(line, item.entity.handle);
+      line += ", \"type\": ";
+      appendJsonString(line, item.entity.type);
+      line += ", \"pick\": ";
+      if (place.found) {
+        line += "{\"world\": [";
+        appendNumber(line, place.world.x);
+        line += ", ";
+        appendNumber(line, place.world.y);
+        line += ", ";
+        appendNumber(line, place.world.z);
+        line += "], \"pixel\": [";
+        line += std::to_string(place.pixel.x);
+        line += ", ";
+        line += std::to_string(place.pixel.y);
+        line += "]}";
       } else {
-        out << "null";
+        line += "null";
       }
-      if (!reason.empty()) out << ", \"reason\": " << jsonString(reason);
-      out << "}\n";
+      line += ", \"hit\": ";
+      if (hit.empty())
+        line += "null";
+      else
+        appendJsonString(line, hit);
+      line += ", \"tip\": ";
+      if (shownTip) {
+        line += '[';
+        for (size_t i = 0; i < tip.lines.size(); ++i) {
+          if (i) line += ", ";
+          appendJsonString(line, tip.lines[i]);
+        }
+        line += ']';
+      } else {
+        line += "null";
+      }
+      if (!reason.empty()) {
+        line += ", \"reason\": ";
+        appendJsonString(line, reason);
+      }
+      line += "}\n";
+      out.write(line.data(), std::streamsize(line.size()));
     } else {
       out << item.entity.type << " " << item.entity.handle;
       if (!item.layout.isNull()) out << " (paper space)";

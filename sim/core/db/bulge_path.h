@@ -3,6 +3,8 @@
 // extents and picking.
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -86,7 +88,25 @@ class BulgePathCurve : public Base {
     planarity = AcDb::kPlanar;
     return Acad::eOk;
   }
-  bool extents(Extents& box, const AcGeMatrix3d* m) const override { return self().path().extents(box, m); }
+  // In world coordinates from the box kept: picks, the spatial index and
+  // describe-all ask for it over and over, and a long path's arcs make it
+  // slow to work out. The box is kept as bounds per coordinate from the
+  // infinities, so that joining it gives what adding its points did.
+  bool extents(Extents& box, const AcGeMatrix3d* m) const override {
+    if (m) return self().path().extents(box, m);
+    if (!mBox) {
+      mBox = std::make_unique<Extents>();
+      const double inf = std::numeric_limits<double>::infinity();
+      mBox->lo = AcGePoint3d(inf, inf, inf);
+      mBox->hi = AcGePoint3d(-inf, -inf, -inf);
+      self().path().extents(*mBox, nullptr);
+    }
+    box.lo =
+        AcGePoint3d(std::min(box.lo.x, mBox->lo.x), std::min(box.lo.y, mBox->lo.y), std::min(box.lo.z, mBox->lo.z));
+    box.hi =
+        AcGePoint3d(std::max(box.hi.x, mBox->hi.x), std::max(box.hi.y, mBox->hi.y), std::max(box.hi.z, mBox->hi.z));
+    return box.valid();
+  }
   // In world coordinates (a pick of model space) from the kept segments.
   bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
     if (m) return self().path().pick(q, m, d);
@@ -96,11 +116,15 @@ class BulgePathCurve : public Base {
 
  protected:
   // Called when the path changes.
-  void forgetPicks() const { mPicks.reset(); }
+  void forgetPicks() const {
+    mPicks.reset();
+    mBox.reset();
+  }
 
  private:
   const Entity& self() const { return static_cast<const Entity&>(*this); }
   mutable std::unique_ptr<BulgePathPicks> mPicks;
+  mutable std::unique_ptr<Extents> mBox;
 };
 
 }  // namespace sim::db

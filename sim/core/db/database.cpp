@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/spatial_index.h"
 #include "sim/core/db/symbols.h"
@@ -774,11 +775,11 @@ int c5ObjIdIsEqualTo(AcDbObjectId a, AcDbObjectId b) { return a == b ? 1 : 0; }
 namespace {
 
 const sim::db::ObjectCore& coreOf(const AcDbObject* object) {
-  return dynamic_cast<const sim::db::ObjectCore&>(*object);
+  return sim::db::crossCastRef<const sim::db::ObjectCore>(*object);
 }
-sim::db::ObjectCore& coreOf(AcDbObject* object) { return dynamic_cast<sim::db::ObjectCore&>(*object); }
+sim::db::ObjectCore& coreOf(AcDbObject* object) { return sim::db::crossCastRef<sim::db::ObjectCore>(*object); }
 const sim::db::EntityCore& coreOf(const AcDbEntity* entity) {
-  return dynamic_cast<const sim::db::EntityCore&>(*entity);
+  return sim::db::crossCastRef<const sim::db::EntityCore>(*entity);
 }
 
 }  // namespace

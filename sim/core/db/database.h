@@ -18,6 +18,7 @@
 #include "host/acdb.h"
 #include "host/acdb_entities.h"
 #include "host/acdb_symbols.h"
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/host_answers.h"
 
 namespace sim::db {
@@ -146,7 +147,7 @@ HOSTAPI ObjectCore* find(AcDbObjectId id);
 HOSTAPI EntityCore* findEntity(AcDbObjectId id);
 template <class T>
 T* findAs(AcDbObjectId id) {
-  return dynamic_cast<T*>(find(id));
+  return crossCast<T>(find(id));
 }
 HOSTAPI AcDbObjectId idOfHandle(uint64_t handle);
 // Objects added without a handle get handles from `floor` up (a drawing

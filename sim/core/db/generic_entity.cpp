@@ -128,7 +128,7 @@ AcDbObjectId addGenericEntity(const EntityProps& props, const std::string& dxfNa
 }
 
 const GenericShape* genericShapeOf(AcDbObjectId id) {
-  auto* e = dynamic_cast<GenericEntity*>(find(id));
+  auto* e = crossCast<GenericEntity>(find(id));
   return e ? &e->mShape : nullptr;
 }
 

@@ -127,6 +127,18 @@ double segmentDistance(double px, double py, double x0, double y0, double x1, do
   return sim::math::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
 }
 
+// Whether the segment's box misses the square by far more than rounding
+// can bridge, so that the test below surely answers no: most segments of a
+// path with many sides are told apart this way. Values beyond the doubles'
+// reach (or not numbers) are never apart here.
+bool clearlyApart(const PickQuery& q, const AcGePoint3d& a, const AcGePoint3d& b) {
+  auto apart = [&q](double c, double lo, double hi) {
+    double margin = 1e-6 * (std::fabs(c) + q.half + std::fabs(lo) + std::fabs(hi));
+    return hi < c - q.half - margin || lo > c + q.half + margin;
+  };
+  return apart(q.x, std::min(a.x, b.x), std::max(a.x, b.x)) || apart(q.y, std::min(a.y, b.y), std::max(a.y, b.y));
+}
+
 }  // namespace
 
 uint64_t& pickTests() {
@@ -142,6 +154,10 @@ bool pointHit(const PickQuery& q, const AcGePoint3d& p, double& distance) {
 }
 
 bool segmentHit(const PickQuery& q, const AcGePoint3d& a, const AcGePoint3d& b, double& distance) {
+  if (clearlyApart(q, a, b)) {
+    ++pickTests();  // a test all the same, as references budget them
+    return false;
+  }
   double s = pickScale({q.x, q.y, q.half, a.x, a.y, b.x, b.y});
   if (s != 1) {
     if (!segmentHit(scaledQuery(q, s), scaledPoint(a, s), scaledPoint(b, s), distance)) return false;
@@ -409,9 +425,10 @@ double conicLength(const Conic& c, double from, double to) {
 // ---- bulges -------------------------------------------------------------------------
 
 bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc& arc) {
+  if (std::fabs(b) < 1e-12 || !std::isfinite(b)) return false;  // straight: most segments
   double dx = p1.x - p0.x, dy = p1.y - p0.y;
   double c = sim::math::hypot(dx, dy);
-  if (std::fabs(b) < 1e-12 || c == 0 || !std::isfinite(b)) return false;
+  if (c == 0) return false;
   // Signed offset of the center, left of the chord, and the radius; for a
   // bulge whose square overflows, the same without the square.
   bool huge = std::fabs(b) > kHuge;

@@ -158,8 +158,32 @@ class Chart {
   bool hasApex() const { return mKind == SurfaceKind::kCone && mTau != 0; }
   double apex() const { return -mA / mTau; }
 
+  // An angle of a parameter with its cosine and sine, worked out once for
+  // a run of points that share it (a strip along the other parameter).
+  struct Angle {
+    double value, c, s;
+    explicit Angle(double a) : value(a), c(sim::math::cos(a)), s(sim::math::sin(a)) {}
+  };
+  // Whether the surface's point needs the cosine and sine of u, and of v.
+  bool angularU() const { return mKind != SurfaceKind::kPlane && mKind != SurfaceKind::kOther; }
+  bool needsVAngle() const { return angularV(); }
+
   void at(double u, double v, Vec3& p, Vec3& pu, Vec3& pv) const {
-    double cu = sim::math::cos(u), su = sim::math::sin(u);
+    if (!angularU()) {  // no angle: most faces are planes
+      atAngles(u, 0, 0, v, 0, 0, p, pu, pv);
+      return;
+    }
+    Angle a(u);
+    if (angularV()) {
+      Angle b(v);
+      atAngles(u, a.c, a.s, v, b.c, b.s, p, pu, pv);
+    } else {
+      atAngles(u, a.c, a.s, v, 0, 0, p, pu, pv);
+    }
+  }
+  // The same with the cosines and sines already known (zero where the
+  // surface has no angle there).
+  void atAngles(double u, double cu, double su, double v, double cv, double sv, Vec3& p, Vec3& pu, Vec3& pv) const {
     switch (mKind) {
       case SurfaceKind::kPlane:
         p = mO + mF.e1 * u + mF.e2 * v;
@@ -175,7 +199,6 @@ class Chart {
         return;
       }
       case SurfaceKind::kSphere: {
-        double cv = sim::math::cos(v), sv = sim::math::sin(v);
         Vec3 ring = mF.e1 * cu + mF.e2 * su;
         p = mO + (ring * cv + mF.e3 * sv) * mA;
         pu = (mF.e1 * -su + mF.e2 * cu) * (mA * cv);
@@ -183,7 +206,6 @@ class Chart {
         return;
       }
       case SurfaceKind::kTorus: {
-        double cv = sim::math::cos(v), sv = sim::math::sin(v);
         Vec3 ring = mF.e1 * cu + mF.e2 * su;
         p = mO + ring * (mA + mB * cv) + mF.e3 * (mB * sv);
         pu = (mF.e1 * -su + mF.e2 * cu) * (mA + mB * cv);
@@ -393,14 +415,29 @@ Terms strip(const Chart& chart, const Vec3& ref, bool alongU, double fixed, doub
   bool angular = alongU || chart.angularV();
   int pieces = angular ? std::max(1, int(std::ceil(std::fabs(span) / (kPi / 4)))) : 1;
   const Rule& r = angular ? stripRule() : linearStripRule();
+  // The fixed parameter's cosine and sine, the same at every point.
+  bool fixedAngle = alongU ? chart.needsVAngle() : chart.angularU();
+  double fc = 0, fs = 0;
+  if (fixedAngle) {
+    Chart::Angle f(fixed);
+    fc = f.c;
+    fs = f.s;
+  }
+  bool movingAngle = alongU ? chart.angularU() : chart.needsVAngle();
   for (int k = 0; k < pieces; ++k)
     for (size_t i = 0; i < r.x.size(); ++i) {
       double s = from + span * (k + (r.x[i] + 1) / 2) / pieces;
+      double mc = 0, ms = 0;
+      if (movingAngle) {
+        Chart::Angle m(s);
+        mc = m.c;
+        ms = m.s;
+      }
       Vec3 p, pu, pv;
       if (alongU)
-        chart.at(s, fixed, p, pu, pv);
+        chart.atAngles(s, mc, ms, fixed, fc, fs, p, pu, pv);
       else
-        chart.at(fixed, s, p, pu, pv);
+        chart.atAngles(fixed, fc, fs, s, mc, ms, p, pu, pv);
       accumulate(sum, integrands(p - ref, pu.cross(pv)), r.w[i] * span / (2 * pieces));
     }
   return sum;
