@@ -223,6 +223,9 @@ TEST(EditorScript, FaultsNameTheLineAndEndTheRunWithStatusTwo) {
       {"--script none.scr", "", "cannot open script 'none.scr'"},
       {"old.dwg", "", "old.dwg: DWG drawings are not read; save the drawing as DXF"},
       {"describe-all", "", "describe-all needs a drawing"},
+      {"describe-all '" + kSitePlan + "' --part 4/3", "", "bad part '4/3'"},
+      {"describe-all '" + kSitePlan + "' --part 0/2", "", "bad part '0/2'"},
+      {"describe-all '" + kSitePlan + "' --part 2", "", "bad part '2'"},
       {"a.dxf b.dxf", "", "more than one drawing"},
   };
   for (const Case& c : cases) {
@@ -571,6 +574,27 @@ TEST(DescribeAll, DescribesTheEntityWithAHandleAlone) {
   Outcome none = runIn(dir, "describe-all '" + kSitePlan + "' --handle FFFF");
   EXPECT_EQ(none.status, 2) << none.err;
   EXPECT_TRUE(contains(none.err, "no entity of model space nor paper-space viewport has the handle FFFF")) << none.err;
+}
+
+// The parts of a describe-all, one after the other, are the whole: the
+// entities split evenly and in order, none left out or described twice,
+// also with more parts than entities.
+TEST(DescribeAll, ItsPartsOneAfterTheOtherAreTheWhole) {
+  TempDir dir;
+  Outcome whole = runIn(dir, "describe-all '" + kSitePlan + "' --json");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  size_t entities = lines(whole.out).size();
+  ASSERT_GT(entities, 3u);
+  for (size_t n : {size_t(3), entities + 1}) {
+    std::string joined;
+    for (size_t k = 1; k <= n; ++k) {
+      Outcome part =
+          runIn(dir, "describe-all '" + kSitePlan + "' --json --part " + std::to_string(k) + "/" + std::to_string(n));
+      ASSERT_EQ(part.status, 0) << part.err;
+      joined += part.out;
+    }
+    EXPECT_EQ(joined, whole.out) << n << " parts";
+  }
 }
 
 // Solids and regions are picked on their edges and show what their bodies

@@ -655,7 +655,7 @@ std::string jsonString(const std::string& text) {
 }
 
 DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle) {
+                              const std::string& handle, const DescribeAllPart& part) {
   DescribeAllReport report;
   const sim::dxf::ReadResult& dwg = session.drawing();
   struct Item {
@@ -676,6 +676,10 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
   for (const auto& layout : dwg.layouts)
     for (const auto& v : layout.viewports)
       if (wanted(v)) items.push_back(Item{v, layout.block});
+  if (part.count > 1 && part.index >= 1 && part.index <= part.count) {
+    size_t from = items.size() * (part.index - 1) / part.count, to = items.size() * part.index / part.count;
+    items = std::vector<Item>(items.begin() + long(from), items.begin() + long(to));
+  }
   bool bar = progress && items.size() >= 200;
   const double modelClosest = closestZoom();
   auto start = std::chrono::steady_clock::now();

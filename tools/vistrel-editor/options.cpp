@@ -32,6 +32,20 @@ bool parseSize(const std::string& text, int& w, int& h) {
   return true;
 }
 
+// "K/N", 1 <= K <= N <= 100000.
+bool parsePart(const std::string& text, unsigned& part, unsigned& parts) {
+  size_t slash = text.find('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  char* end = nullptr;
+  long k = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + slash) return false;
+  long n = std::strtol(text.c_str() + slash + 1, &end, 10);
+  if (*end || end == text.c_str() + slash + 1 || k < 1 || n < k || n > 100000) return false;
+  part = unsigned(k);
+  parts = unsigned(n);
+  return true;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error) {
@@ -81,6 +95,13 @@ bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error)
       out.json = true;
     } else if (a == "--handle" && describe) {
       if (!value(out.handle)) return false;
+    } else if (a == "--part" && describe) {
+      std::string part;
+      if (!value(part)) return false;
+      if (!parsePart(part, out.part, out.parts)) {
+        error = "bad part '" + part + "' (K/N: the K-th of N runs, 1 <= K <= N <= 100000)";
+        return false;
+      }
     } else if (a == "--window") {
       std::string size;
       if (!value(size)) return false;
@@ -112,8 +133,8 @@ void printUsage(std::ostream& os) {
   sim::editor::StoragePaths paths = sim::editor::defaultStoragePaths();
   os << "usage: vistrel-editor [DRAWING.dxf] [--script FILE] [--type LINE]... [--snapshot FILE.png]\n"
         "                      [--registry FILE.reg] [--config FILE] [--window WxH] [--module PATH]\n"
-        "       vistrel-editor describe-all DRAWING.dxf [--json] [--handle H] [--registry FILE.reg]\n"
-        "                      [--window WxH]\n"
+        "       vistrel-editor describe-all DRAWING.dxf [--json] [--handle H] [--part K/N]\n"
+        "                      [--registry FILE.reg] [--window WxH]\n"
         "\n"
         "Opens the drawing (an empty one when none is given) in the substitute drawing\n"
         "editor, loads the Vistrel module and runs the script, or reads the terminal:\n"
@@ -125,7 +146,8 @@ void printUsage(std::ostream& os) {
         "\n"
         "describe-all rests the cursor over every entity of model space and every\n"
         "paper-space viewport and reports the tip, as text or JSON Lines, on a fresh\n"
-        "registry unless --registry names one.\n"
+        "registry unless --registry names one. --part K/N describes the K-th of N even\n"
+        "runs of those entities: the N parts' reports one after the other are the whole.\n"
         "\n"
         "  --script FILE        lines to type, instead of the terminal\n"
         "  --snapshot FILE.png  a picture of the drawing window at the end of input\n"
