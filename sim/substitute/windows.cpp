@@ -1390,17 +1390,6 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
   return TRUE;
 }
 
-BOOL WINAPI ValidateRect(HWND hwnd, const RECT*) {
-  Window* w = find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  w->needsPaint = false;
-  w->needsErase = false;
-  return TRUE;
-}
-
 BOOL WINAPI UpdateWindow(HWND hwnd) {
   Window* w = find(hwnd);
   if (!w) {
@@ -1434,7 +1423,6 @@ SHORT WINAPI GetKeyState(int vk) {
   return SHORT((st().keys[i] ? 0xFF80 : 0) | (st().toggled[i] ? 1 : 0));
 }
 int WINAPI GetSystemMetrics(int index) { return metric(index); }
-UINT WINAPI GetDoubleClickTime(void) { return st().doubleClickTime; }
 
 BOOL WINAPI OffsetRect(LPRECT r, int dx, int dy) {
   if (!r) return FALSE;
@@ -1442,12 +1430,6 @@ BOOL WINAPI OffsetRect(LPRECT r, int dx, int dy) {
   r->right += dx;
   r->top += dy;
   r->bottom += dy;
-  return TRUE;
-}
-
-BOOL WINAPI SetRect(LPRECT r, int l, int t, int rr, int b) {
-  if (!r) return FALSE;
-  *r = RECT{l, t, rr, b};
   return TRUE;
 }
 

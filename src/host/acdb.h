@@ -81,7 +81,6 @@ HOSTAPI Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id,
 HOSTAPI Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
                                              Adesk::Boolean openErased = Adesk::kFalse);
 HOSTAPI Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName);
-HOSTAPI Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId);
 HOSTAPI int c5ObjIdIsEqualTo(AcDbObjectId a, AcDbObjectId b);
 HOSTAPI Acad::ErrorStatus acdbUcsMatrix(AcGeMatrix3d& mat);
 }

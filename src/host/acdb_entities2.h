@@ -108,7 +108,6 @@ class HOSTAPI AcDbText : public AcDbEntity {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
   AcGePoint3d position() const;        // world
-  AcGePoint3d alignmentPoint() const;  // world
   double rotation() const;             // radians
   double oblique() const;
   double height() const;

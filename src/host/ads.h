@@ -81,17 +81,14 @@ HOSTAPI void acedPostCommandPrompt(void);
 HOSTAPI int acedAcadInQuiescentState(void);
 
 // Result buffers
-HOSTAPI struct resbuf* ads_newrb(int v);
 HOSTAPI int ads_relrb(struct resbuf* rb);
 HOSTAPI struct resbuf* ads_buildlist(int rtype, ...);
 
 // LISP functions
 HOSTAPI int ads_defun(const char* sname, short funcno);
-HOSTAPI int ads_undef(const char* sname, short funcno);
 HOSTAPI int ads_getfuncode(void);
 HOSTAPI struct resbuf* ads_getargs(void);
 HOSTAPI int ads_retlist(const struct resbuf* rbuf);
-HOSTAPI int ads_retnil(void);
 
 // System variables and configuration
 HOSTAPI int ads_getvar(const char* sym, struct resbuf* result);

@@ -68,7 +68,6 @@ class CDynLinkLibrary {
 static_assert(sizeof(CDynLinkLibrary) <= kDynLinkLibraryStorage, "the storage holds the declared class");
 
 HOSTAPI AFX_MODULE_STATE* AFXAPI AfxGetModuleState();
-HOSTAPI HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType);
 HOSTAPI BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule);
 HOSTAPI void AFXAPI AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL bAll = FALSE);
 

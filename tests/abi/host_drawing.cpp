@@ -222,7 +222,6 @@ class Text : public HostEntity<AcDbText> {
   Text(AcGePoint3d at, double height, std::string content, AcDbObjectId style)
       : mAt(at), mHeight(height), mContent(content), mStyle(style) {}
   AcGePoint3d position() const { return mAt; }
-  AcGePoint3d alignmentPoint() const { return mAt; }
   double rotation() const { return 0; }
   double oblique() const { return 0; }
   double height() const { return mHeight; }

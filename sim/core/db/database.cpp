@@ -758,12 +758,6 @@ Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& objId, const ads_name objName) {
   return objId.isNull() ? Acad::eInvalidInput : Acad::eOk;
 }
 
-Acad::ErrorStatus acdbGetAdsName(ads_name& objName, AcDbObjectId objId) {
-  if (!find(objId)) return Acad::eInvalidInput;
-  nameOf(objId, objName);
-  return Acad::eOk;
-}
-
 int c5ObjIdIsEqualTo(AcDbObjectId a, AcDbObjectId b) { return a == b ? 1 : 0; }
 
 }  // extern "C"

@@ -137,7 +137,6 @@ struct AcDbMInsertBlockAnswers : AcDbBlockReferenceAnswers {
 struct AcDbTextAnswers {
   virtual ~AcDbTextAnswers() = default;
   virtual AcGePoint3d position() const = 0;
-  virtual AcGePoint3d alignmentPoint() const = 0;
   virtual double rotation() const = 0;
   virtual double oblique() const = 0;
   virtual double height() const = 0;

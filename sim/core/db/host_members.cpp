@@ -124,7 +124,6 @@ Adesk::UInt16 AcDbMInsertBlock::rows() const { return answersOf<AcDbMInsertBlock
 double AcDbMInsertBlock::columnSpacing() const { return answersOf<AcDbMInsertBlockAnswers>(this).columnSpacing(); }
 double AcDbMInsertBlock::rowSpacing() const { return answersOf<AcDbMInsertBlockAnswers>(this).rowSpacing(); }
 AcGePoint3d AcDbText::position() const { return answersOf<AcDbTextAnswers>(this).position(); }
-AcGePoint3d AcDbText::alignmentPoint() const { return answersOf<AcDbTextAnswers>(this).alignmentPoint(); }
 double AcDbText::rotation() const { return answersOf<AcDbTextAnswers>(this).rotation(); }
 double AcDbText::oblique() const { return answersOf<AcDbTextAnswers>(this).oblique(); }
 double AcDbText::height() const { return answersOf<AcDbTextAnswers>(this).height(); }

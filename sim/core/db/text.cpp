@@ -16,7 +16,6 @@ template <class Host>
 class TextBase : public DbEntity<Host> {
  public:
   AcGePoint3d position() const override { return mParams.position; }
-  AcGePoint3d alignmentPoint() const override { return mParams.alignment; }
   double rotation() const override { return mParams.rotation; }
   double oblique() const override { return mParams.oblique; }
   double height() const override { return mParams.height; }

@@ -140,16 +140,6 @@ int ads_defun(const char* name, short code) {
   return RTNORM;
 }
 
-int ads_undef(const char* name, short code) {
-  auto& d = as().defuns;
-  for (auto it = d.begin(); it != d.end(); ++it)
-    if (it->name == name && it->code == code) {
-      d.erase(it);
-      return RTNORM;
-    }
-  return RTERROR;
-}
-
 int ads_getfuncode(void) {
   logCall("ads_getfuncode");
   if (shouldFail("ads_getfuncode")) return RTERROR;
@@ -162,13 +152,6 @@ int ads_retlist(const resbuf* rb) {
   if (!as().invoking) return RTERROR;
   freeChain(as().invokeResult);
   as().invokeResult = copyChain(rb);
-  return RTNORM;
-}
-
-int ads_retnil(void) {
-  if (!as().invoking) return RTERROR;
-  freeChain(as().invokeResult);
-  as().invokeResult = copyChain(nullptr);
   return RTNORM;
 }
 

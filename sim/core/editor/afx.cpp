@@ -61,14 +61,6 @@ AFX_MODULE_STATE* AFXAPI AfxGetModuleState() {
   return &afx().state;
 }
 
-HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
-  HINSTANCE current = AfxGetResourceHandle();
-  if (FindResourceA(current, name, type)) return current;
-  for (CDynLinkLibrary* d = afx().chain; d; d = d->m_pNextDLL)
-    if (!d->m_bSystem && d->m_hResource && FindResourceA(d->m_hResource, name, type)) return d->m_hResource;
-  return current;
-}
-
 BOOL AFXAPI AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE hModule) {
   sim::logCall("AfxInitExtensionModule");
   if (state.bInitialized) return TRUE;

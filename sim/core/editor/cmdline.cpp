@@ -134,7 +134,6 @@ void queueLines(const std::vector<std::string>& lines) {
   for (const auto& l : lines) queueInput(l);
 }
 size_t pendingInput() { return cl().queue.size(); }
-void clearInput() { cl().queue.clear(); }
 void setLineSource(LineSource source) { cl().source = std::move(source); }
 const std::vector<std::string>& prompts() { return cl().prompts; }
 const std::vector<std::string>& questionKeywords() { return cl().asking; }

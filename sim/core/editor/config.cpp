@@ -54,9 +54,7 @@ void removeConfig(const std::string& key) {
     it = upper(it->first) == upper(key) ? cs().entries.erase(it) : std::next(it);
 }
 
-void clearConfig() { cs() = ConfigState(); }
 
-const std::map<std::string, std::string>& configEntries() { return cs().entries; }
 
 bool loadConfigFile(const std::string& path, std::string* error, bool* missing) {
   if (missing) *missing = false;

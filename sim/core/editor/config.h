@@ -12,8 +12,6 @@ namespace sim::editor {
 // Keys compare without regard to case.
 HOSTAPI void setConfig(const std::string& key, const std::string& value);
 HOSTAPI void removeConfig(const std::string& key);
-HOSTAPI void clearConfig();
-HOSTAPI const std::map<std::string, std::string>& configEntries();
 
 // Reads "key=value" lines into the store (blank lines and lines starting
 // with '#' or ';' are skipped; the key is trimmed, the value kept exactly,

@@ -162,13 +162,6 @@ using namespace sim::editor;
 
 extern "C" {
 
-resbuf* ads_newrb(int v) {
-  resbuf* rb = allocNode(short(v));
-  nodes()[rb] = Origin::NewRb;
-  acquire(Res::ResbufChain);
-  return rb;
-}
-
 int ads_relrb(resbuf* rb) {
   freeChain(rb);
   return RTNORM;

@@ -19,6 +19,5 @@ HOSTAPI HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType
 HOSTAPI HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage);
 HOSTAPI DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HOSTAPI int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
-HOSTAPI LANGID WINAPI GetThreadUILanguage(void);
 HOSTAPI DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize);
 }
