@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/internal.h"
 
 namespace sim::win {
 namespace {
@@ -237,6 +238,35 @@ SIZE realMetric(const LOGFONTA& font, const std::string& line) {
     width += px + (widen ? 1 : 0);
   }
   return SIZE{LONG(width), LONG(cellHeight(*f, ppem))};
+}
+
+bool inkTextLine(const LOGFONTA& font, const std::string& line, const std::function<void(int x, int y)>& ink) {
+  Match m;
+  Face* f = nullptr;
+  if (!resolve(font, &m, &f)) return false;
+  int ppem = ppemFor(*f, font.lfHeight);
+  if (FT_Set_Pixel_Sizes(f->ft, 0, FT_UInt(ppem)) != 0) return false;
+  bool widen = gdiWeight(font) >= 600 && f->weightClass < 600;
+  int baseline = cellEdge(f->winAscent, ppem, f->upem);
+  long pen = 0;
+  for (unsigned char c : line) {
+    FT_UInt glyph = FT_Get_Char_Index(f->ft, unicodeOf(c));
+    // Two-level glyphs, as GDI draws a font without smoothing.
+    if (FT_Load_Glyph(f->ft, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+      const FT_GlyphSlot slot = f->ft->glyph;
+      const FT_Bitmap& bm = slot->bitmap;
+      for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col) {
+          const unsigned char* bits = bm.buffer + long(row) * bm.pitch;
+          if (!(bits[col / 8] & (0x80 >> (col % 8)))) continue;
+          int x = int(pen) + slot->bitmap_left + int(col), y = baseline - slot->bitmap_top + int(row);
+          ink(x, y);
+          if (widen) ink(x + 1, y);
+        }
+    }
+    pen += roundPixels(designAdvance(*f, c), ppem, f->upem) + (widen ? 1 : 0);
+  }
+  return true;
 }
 
 bool useRealFontMetrics() {

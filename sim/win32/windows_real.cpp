@@ -184,13 +184,9 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
     wc.lpszClassName = className;
     RegisterClassA(&wc);
   }
-  RECT r = rect;
-  if (!(style & WS_CHILD)) {
-    // A frame's rectangle here is its client area: the children fill it as
-    // they fill the substitute's frame.
-    AdjustWindowRectEx(&r, style, FALSE, 0);
-    OffsetRect(&r, rect.left - r.left, rect.top - r.top);
-  }
+  // The rectangle is the window's, as on the substitute: the editor sizes
+  // its frame for the client area it needs.
+  const RECT& r = rect;
   creatingProc = proc ? proc : DefWindowProcA;
   HWND h = CreateWindowExA(0, className, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                            nullptr, inst, nullptr);

@@ -3,6 +3,7 @@
 // GDI measures it, a fresh load of the module, and a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "sim/core/world.h"
@@ -51,10 +52,17 @@ const std::string& modulePath() {
   return path;
 }
 
+// Pictures of the substitute's screen go where VISTREL_SCENARIO_PICTURES
+// says, when it is set.
 const std::string& pictureDir() {
-  static const std::string none;
-  return none;
+  static const std::string dir = [] {
+    const char* d = std::getenv("VISTREL_SCENARIO_PICTURES");
+    return std::string(d ? d : "");
+  }();
+  return dir;
 }
+
+std::string picturePath(const std::string& name) { return pictureDir() + "/" + name; }
 
 std::string sourceFile(const std::string& relative) { return std::string(VISTREL_SOURCE_DIR) + "/" + relative; }
 

@@ -10,6 +10,7 @@
 
 #include "host/win32.h"
 #include "sim/core/draw/display_list.h"
+#include "sim/core/editor/cmdline.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/internal.h"
 #include "sim/core/editor/view.h"
@@ -79,6 +80,7 @@ LRESULT CALLBACK drawingWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       break;
     case WM_MOUSEMOVE: {
       POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+      showCursorCoordinates(at.x, at.y);
       if (ss().panning && (w & MK_MBUTTON)) {
         POINT from = ss().panFrom;
         ss().panFrom = at;
@@ -143,6 +145,16 @@ LRESULT CALLBACK commandLineProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 bool mainFrameMessage(HWND, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
+  // Menus and dropped files type their commands, on every screen.
+  if (m == WM_COMMAND && HIWORD(w) == 0 && frameCommand(LOWORD(w))) {
+    answer = 0;
+    return true;
+  }
+  if (m == WM_DROPFILES) {
+    filesDropped(reinterpret_cast<HDROP>(w));
+    answer = 0;
+    return true;
+  }
   if (!sim::win::screenShowsPixels()) return false;
   switch (m) {
     case WM_CLOSE:
@@ -182,7 +194,14 @@ bool commandLineTakesInput() {
 sim::win::CommandEntry waitForCommandLine(std::string& line) {
   if (!commandLineTakesInput()) return sim::win::CommandEntry::kClosed;
   showTranscript();
-  return sim::win::waitForCommandEntry(commandLineWindow(), line, [] { return ss().closeRequested; });
+  for (;;) {
+    // What a menu or a dropped file typed while the person was away from
+    // the input line comes first.
+    if (takeQueuedInput(line)) return sim::win::CommandEntry::kLine;
+    sim::win::CommandEntry entry = sim::win::waitForCommandEntry(
+        commandLineWindow(), line, [] { return ss().closeRequested || pendingInput() > 0; });
+    if (entry != sim::win::CommandEntry::kClosed || ss().closeRequested || pendingInput() == 0) return entry;
+  }
 }
 
 }  // namespace sim::editor
