@@ -73,6 +73,8 @@ enum class CommandEntry {
 HOSTAPI bool makeCommandLineControls(HWND commandLine);
 // Lays them out in the window's client area.
 HOSTAPI void layoutCommandLine(HWND commandLine);
+// Where the input line lies on the screen; false on a screen without one.
+HOSTAPI bool commandLineInputRect(HWND commandLine, RECT& screen);
 // Shows the command line's text: `finished` (whole lines) in the transcript
 // area, its last line at the bottom, and `open` (the prompt waiting for its
 // answer) before the input line.

@@ -155,6 +155,7 @@ void forgetPicture(HWND hwnd, bool release) {
 FileChoice chooseDrawingToOpen(HWND, std::string&) { return FileChoice::kNoDialog; }
 
 bool makeCommandLineControls(HWND) { return false; }
+bool commandLineInputRect(HWND, RECT&) { return false; }
 void layoutCommandLine(HWND) {}
 void showCommandLineText(HWND, const std::string&, const std::string&) {}
 std::string commandLineFinishedText(HWND) { return std::string(); }

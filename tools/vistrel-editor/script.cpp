@@ -69,6 +69,7 @@ const std::vector<DirectiveHelp>& directiveHelp() {
       {"@answer yes|no", "the answer of the next message box"},
       {"@font FACE HEIGHT [bold] [italic]", "the choice of the next font dialog (HEIGHT in points)"},
       {"@font cancel", "cancels the next font dialog"},
+      {"@drop FILE", "drops a file on the editor's window, as from the desktop"},
       {"@snapshot FILE.png", "writes a picture of the drawing window"},
       {"# ...", "a comment"},
   };
@@ -169,6 +170,10 @@ bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
         line = sim::editor::kEscape;
         return true;
       }
+      // What the mouse made the editor type (a file dropped on it) comes
+      // before the next line.
+      sim::win::pumpMessages();
+      if (sim::editor::takeQueuedInput(line)) return true;
       continue;
     }
     line = sim::codec::fromUtf8(sim::codec::kAnsiCodePage, raw);
@@ -253,6 +258,12 @@ std::string ScriptRunner::directive(const std::string& text, bool& escape) {
       return "@font: the face name is too long";
     LOGFONTA lf = chosenFont(face, points, bold, italic);
     sim::win::queueFontChoice(lf);
+  } else if (name == "@drop") {
+    // A file dragged from the desktop and let go over the editor's window.
+    if (rest.find_first_not_of(" \t") == std::string::npos) return "@drop needs a file name";
+    std::string path = rest.substr(rest.find_first_not_of(" \t"));
+    path = path.substr(0, path.find_last_not_of(" \t") + 1);
+    if (!sim::win::dropFiles(sim::editor::mainWindow(), {path})) return "@drop: the editor's window took no file";
   } else if (name == "@snapshot") {
     if (rest.find_first_not_of(" \t") == std::string::npos) return "@snapshot needs a file name";
     std::string path = rest.substr(rest.find_first_not_of(" \t"));

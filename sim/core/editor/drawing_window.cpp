@@ -155,6 +155,11 @@ bool mainFrameMessage(HWND, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
     answer = 0;
     return true;
   }
+  // A person resized it: its windows fill it again.
+  if (m == WM_SIZE) {
+    layOutFrame();
+    return false;
+  }
   if (!sim::win::screenShowsPixels()) return false;
   switch (m) {
     case WM_CLOSE:
@@ -163,7 +168,6 @@ bool mainFrameMessage(HWND, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
       ss().closeRequested = true;
       answer = 0;
       return true;
-    case WM_SIZE: layOutFrame(); return false;
     case WM_MOUSEWHEEL: answer = SendMessageA(drawingWindow(), m, w, l); return true;
     default: return false;
   }
