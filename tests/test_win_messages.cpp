@@ -314,6 +314,7 @@ TEST_F(WinTest, HidingAWindowRepaintsWhatItCoveredUnlessATopLevelOneSavedTheBits
     HWND frame = make(nullptr, RECT{0, 0, 300, 200});
     HWND view = make(frame, RECT{0, 0, 300, 200});
     HWND box = make(nullptr, RECT{50, 50, 150, 100}, 0, 0, c.cls);
+    sim::win::pumpMessages();  // what lies beneath is on the screen before the box saves it
     SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     sim::win::pumpMessages();
     if (c.invalidatedMeanwhile) {

@@ -490,6 +490,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   // The box is on the screen, over its owner, while it is answered.
   HWND window = openDialogWindow(owner, box.caption, SIZE{300, 120});
   int answer = gs().boxAnswerer ? gs().boxAnswerer(box, queued) : queued ? queued : IDNO;
+  // Its modal loop delivers what was posted while it was up.
+  pumpMessages();
   closeDialogWindow(window, owner);
   return answer;
 }
@@ -506,6 +508,7 @@ BOOL WINAPI ChooseFontA(LPCHOOSEFONTA cf) {
   }
   HWND window = openDialogWindow(cf->hwndOwner, "Font", SIZE{430, 330});
   std::optional<LOGFONTA> answer = gs().fontAnswerer ? gs().fontAnswerer(dialog) : dialog.queuedChoice;
+  pumpMessages();
   closeDialogWindow(window, cf->hwndOwner);
   if (!answer) return FALSE;
   LOGFONTA chosen = *answer;

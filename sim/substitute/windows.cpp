@@ -55,8 +55,9 @@ struct Window {
   bool destroying;             // gone: no longer a window
   bool needsPaint;
   bool needsErase;
-  RECT update;  // the invalid part of the client area, in client coordinates
-  HMENU menu;   // a top-level window's menu bar
+  RECT update;         // the invalid part of the client area, in client coordinates
+  HMENU menu;          // a top-level window's menu bar
+  UINT_PTR controlId;  // a child window's identifier (GetDlgItem)
   // What the screen showed under a window of a class that saves the bits
   // under it, while it is shown (saved: still good to put back).
   std::vector<uint32_t> under;
@@ -317,6 +318,18 @@ void discardSavedBits(const RECT& screen, const Window* by) {
   }
 }
 
+// Whether a visible window other than `self` (and its children) is still
+// to paint some of a rectangle of the screen.
+bool paintDueUnder(const RECT& screen, const Window* self) {
+  for (auto& [id, w] : st().windows) {
+    if (w.get() == self || w->destroying || !w->needsPaint || !visibleChain(w.get())) continue;
+    if (isAncestorOrSelf(handleOf(self), handleOf(w.get()))) continue;
+    POINT o = clientOrigin(w.get());
+    if (!rectEmpty(rectIntersection(offsetBy(w->update, o.x, o.y), screen))) return true;
+  }
+  return false;
+}
+
 // Adds a rectangle of the client area (all of it when null) to what the
 // window is to paint.
 void invalidate(Window* w, const RECT* client, bool erase) {
@@ -568,7 +581,9 @@ BOOL applyWindowPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT fl
     if (!(flags & SWP_NOREDRAW) && visibleChain(w)) {
       // A top-level window whose class saves the bits under it keeps what
       // the screen showed there.
-      if (!w->parent && (w->classStyle & CS_SAVEBITS)) {
+      // What is still to be painted there is not on the screen yet: those
+      // bits are no good.
+      if (!w->parent && (w->classStyle & CS_SAVEBITS) && !paintDueUnder(windowScreenRect(w), w)) {
         w->underAt = windowScreenRect(w);
         w->under = keepingPixels() ? copyPixels(w->underAt) : std::vector<uint32_t>();
         w->saved = true;
@@ -782,6 +797,7 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   w->needsErase = false;
   w->update = RECT{0, 0, 0, 0};
   w->menu = nullptr;
+  w->controlId = 0;
   w->underAt = RECT{0, 0, 0, 0};
   w->saved = false;
   Window* raw = w.get();
@@ -1229,6 +1245,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   win->needsErase = false;
   win->update = RECT{0, 0, 0, 0};
   win->menu = menu && !(style & WS_CHILD) ? menu : nullptr;
+  win->controlId = (style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(menu) : 0;
   win->underAt = RECT{0, 0, 0, 0};
   win->saved = false;
   Window* raw = win.get();
@@ -1794,6 +1811,17 @@ BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
   // The frame is measured again with its menu bar (or without).
   applyWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return TRUE;
+}
+
+HWND WINAPI GetDlgItem(HWND dialog, int id) {
+  Window* w = find(dialog);
+  if (w)
+    for (HWND c : w->children) {
+      Window* cw = find(c);
+      if (cw && cw->controlId == UINT_PTR(id)) return c;
+    }
+  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+  return nullptr;
 }
 
 HMENU WINAPI GetMenu(HWND hwnd) {

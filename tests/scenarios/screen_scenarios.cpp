@@ -2,6 +2,10 @@
 // backends: the tip painted whole each time it shows (after a rest, a Peek
 // over another entity at the same spot, Ctrl pressed and released), and the
 // crosshair whole after a dialog box covered it.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/view.h"
 #include "sim/platform/control.h"
+#include "sim/platform/gdi_control.h"
 #include "sim/platform/screen.h"
 #include "tests/scenarios/hover_expectations.h"
 #include "tests/scenarios/scenario.h"
@@ -89,4 +94,119 @@ SCENARIO(TheTipIsPaintedWholeEachTimeItShows) {
   REQUIRE(sim::editor::runCommand("Peek"));
   CHECK_MSG(tipOf(editor).text.compare(0, 5, "LINE:") == 0, describe(tipOf(editor)));
   expectWhollyPainted(check, editor, "after Peek over the line", "tip-peek.png");
+}
+
+namespace {
+
+// The dialog box on the screen, if one shows.
+HWND shownDialog() {
+  for (HWND h : sim::win::windowsOfClass("#32770"))
+    if (IsWindowVisible(h)) return h;
+  return nullptr;
+}
+
+// The pixels of the drawing window that are not its background.
+int litPixels(const std::vector<uint32_t>& px, int w, const RECT& r) {
+  int lit = 0;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x)
+      if (px[size_t(y) * size_t(w) + size_t(x)] != 0) ++lit;
+  return lit;
+}
+
+// A dialog box of each kind, over the drawing window.
+struct DialogKind {
+  const char* name;
+  // Shows the dialog and answers it; `meanwhile` runs while it is up.
+  void (*show)(HWND owner, const std::function<void()>& meanwhile);
+};
+
+const DialogKind kDialogs[] = {
+    {"the message box",
+     [](HWND owner, const std::function<void()>& meanwhile) {
+       sim::win::setMessageBoxAnswerer([&](const sim::win::MessageBoxCall&, int) {
+         meanwhile();
+         return IDOK;
+       });
+       MessageBoxA(owner, "Remove everything?", "Vistrel", MB_OK);
+       sim::win::setMessageBoxAnswerer(nullptr);
+     }},
+    {"the font dialog",
+     [](HWND owner, const std::function<void()>& meanwhile) {
+       sim::win::setFontDialogAnswerer([&](const sim::win::FontDialogCall&) {
+         meanwhile();
+         return std::optional<LOGFONTA>();
+       });
+       LOGFONTA lf{};
+       lf.lfHeight = -12;
+       lf.lfWeight = FW_NORMAL;
+       std::strcpy(lf.lfFaceName, "Arial");
+       CHOOSEFONTA cf{};
+       cf.lStructSize = sizeof cf;
+       cf.hwndOwner = owner;
+       cf.lpLogFont = &lf;
+       cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+       ChooseFontA(&cf);
+       sim::win::setFontDialogAnswerer(nullptr);
+     }},
+};
+
+}  // namespace
+
+// The crosshair under a dialog box the person moves onto and answers: once
+// the box goes and the mouse comes back, the crosshair is where the mouse
+// is and nowhere else (the drawing window does not keep the part of it the
+// box covered, which the screen may give back as the box goes).
+SCENARIO(TheCrosshairIsWholeAfterADialogCoveredIt) {
+  for (const DialogKind& kind : kDialogs) {
+    Editor editor;
+    sim::win::keepScreenPixels(true);
+    sim::editor::setDrawingWindowSize(1024, 640);
+    sim::win::advance(50);  // painted
+    HWND main = editor.mainWindow(), drawing = editor.drawingWindow();
+    // Where the box comes up, over the drawing window.
+    RECT box{0, 0, 0, 0};
+    kind.show(main, [&] { GetWindowRect(shownDialog(), &box); });
+    REQUIRE_MSG(box.right > box.left, std::string(kind.name) + " did not show");
+    sim::win::pumpMessages();
+    // The mouse rests at its middle, with the crosshair, and the box comes
+    // up over it; the person moves onto its lower part and answers it.
+    POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    sim::win::mouseMove(POINT{middle.x - 10, middle.y - 10});
+    sim::win::mouseMove(middle);
+    sim::win::advance(50);
+    kind.show(main, [&] {
+      HWND dialog = shownDialog();
+      // Its OK button where it has one (the real box), else its lower middle.
+      RECT ok{middle.x - 5, box.bottom - 15, middle.x + 5, box.bottom - 5};
+      if (HWND button = GetDlgItem(dialog, IDOK)) GetWindowRect(button, &ok);
+      POINT press{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2};
+      for (int step = 1; step <= 4; ++step)
+        sim::win::mouseMove(
+            POINT{middle.x + (press.x - middle.x) * step / 4, middle.y + (press.y - middle.y) * step / 4});
+      sim::win::mouseButton(WM_LBUTTONDOWN);
+      sim::win::mouseButton(WM_LBUTTONUP);
+    });
+    sim::win::advance(50);
+    // The mouse comes back to the drawing window, far from where it was.
+    POINT away{40, 40};
+    ClientToScreen(drawing, &away);
+    sim::win::mouseMove(POINT{away.x + 5, away.y + 5});
+    sim::win::mouseMove(away);
+    sim::win::advance(50);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    std::string error;
+    REQUIRE_MSG(sim::win::clientPixels(drawing, px, w, h, &error), error);
+    POINT at = middle;
+    ScreenToClient(drawing, &at);
+    RECT around{std::max<LONG>(0, at.x - 40), std::max<LONG>(0, at.y - 40), std::min<LONG>(w, at.x + 40),
+                std::min<LONG>(h, at.y + 40)};
+    int left = litPixels(px, w, around);
+    CHECK_MSG(left == 0, std::string(kind.name) + ": " + std::to_string(left) +
+                             " pixels of a crosshair left where the mouse rested before the box");
+    CHECK_MSG(litPixels(px, w, RECT{30, 30, 51, 51}) > 20, std::string(kind.name) + ": no crosshair at the mouse");
+    keepPicture(check, RECT{box.left - 20, box.top - 20, box.right + 20, box.bottom + 20},
+                std::string("crosshair-after-") + (kind.name + 4) + ".png");
+  }
 }

@@ -169,6 +169,15 @@ bool mainFrameMessage(HWND, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
       answer = 0;
       return true;
     case WM_MOUSEWHEEL: answer = SendMessageA(drawingWindow(), m, w, l); return true;
+    case WM_ENABLE:
+    case WM_EXITMENULOOP:
+      // A modal dialog box over the frame goes (it enables its owner again
+      // as it ends), or a menu of the frame closes: what it covered is
+      // painted again from the picture, the crosshair where the mouse is
+      // now. The screen may otherwise give back the bits under the box or
+      // the menu as they were when it came, the crosshair of then with them.
+      if (m == WM_EXITMENULOOP || w) repaintAfterCover();
+      return false;
     default: return false;
   }
 }
@@ -181,6 +190,11 @@ void madeCommandLine(HWND command) {
 void transcriptChanged() {
   if (!ss().commandLineControls || ss().refreshPosted) return;
   ss().refreshPosted = PostMessageA(commandLineWindow(), kTranscriptChanged, 0, 0) != 0;
+}
+
+void repaintAfterCover() {
+  if (HWND h = mainWindowIfMade())
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void redraw() {

@@ -44,6 +44,9 @@ bool frameCommand(UINT id);
 void filesDropped(HDROP drop);
 // Lets files be dropped on the window.
 void acceptDroppedFiles(HWND hwnd);
+// What a window over the frame covered is painted again: the frame and its
+// windows (the drawing window with the crosshair where the mouse is now).
+void repaintAfterCover();
 // The status bar shows the drawing's point under a pixel of the drawing
 // window.
 void showCursorCoordinates(int x, int y);
