@@ -4,10 +4,13 @@
 #include <iostream>
 #include <string>
 
+#include "sim/platform/system.h"
 #include "tools/vistrel-editor/options.h"
 #include "tools/vistrel-editor/run.h"
 
 int main(int argc, char** argv) {
+  // Started from a console as a windowed program, it prints there.
+  sim::platform::useParentConsole();
   vistrel::EditorOptions options;
   std::string error;
   if (!vistrel::parseOptions(argc, argv, options, error)) {
