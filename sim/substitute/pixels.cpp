@@ -228,26 +228,7 @@ void line(Pixel a, Pixel b, int width, int height, const std::function<void(int,
   if (!std::isfinite(a.x + a.y + b.x + b.y)) return;
   // Cut to a margin around the area first, so that far points cost nothing.
   double lim = 4.0 * std::max(width, height) + 64;
-  if (std::abs(a.x) > lim || std::abs(a.y) > lim || std::abs(b.x) > lim || std::abs(b.y) > lim) {
-    double t0 = 0, t1 = 1, dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x + lim, lim - a.x, a.y + lim, lim - a.y};
-    for (int i = 0; i < 4; ++i) {
-      if (p[i] == 0) {
-        if (q[i] < 0) return;
-        continue;
-      }
-      double r = q[i] / p[i];
-      if (p[i] < 0)
-        t0 = std::max(t0, r);
-      else
-        t1 = std::min(t1, r);
-      if (t0 > t1) return;
-    }
-    Pixel from{a.x + t0 * dx, a.y + t0 * dy}, to{a.x + t1 * dx, a.y + t1 * dy};
-    a = from;
-    b = to;
-  }
+  if (!sim::draw::clipSegment(-lim, -lim, lim, lim, a, b)) return;
   long x0 = std::lround(a.x - 0.5), y0 = std::lround(a.y - 0.5), x1 = std::lround(b.x - 0.5),
        y1 = std::lround(b.y - 0.5);
   long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;

@@ -30,25 +30,8 @@ std::map<HWND, Kept>& kept() {
 
 // The part of the window a primitive may have painted.
 RECT boundsOf(const sim::draw::Primitive& prim, int w, int h) {
-  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, pad = 2;
-  auto take = [&](const std::vector<sim::draw::Pixel>& pts) {
-    for (const sim::draw::Pixel& p : pts) {
-      lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
-      hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
-    }
-  };
-  if (auto* s = std::get_if<sim::draw::Stroke>(&prim)) {
-    take(s->points);
-    pad += s->width;
-  } else if (auto* f = std::get_if<sim::draw::Fill>(&prim)) {
-    for (const auto& r : f->rings) take(r);
-  } else {
-    return RECT{0, 0, w, h};
-  }
-  if (lo[0] > hi[0]) return RECT{0, 0, 0, 0};
-  auto clampTo = [](double v, int limit) { return LONG(std::clamp(v, 0.0, double(limit))); };
-  return RECT{clampTo(std::floor(lo[0] - pad), w), clampTo(std::floor(lo[1] - pad), h),
-              clampTo(std::ceil(hi[0] + pad), w), clampTo(std::ceil(hi[1] + pad), h)};
+  sim::draw::PixelRect r = sim::draw::paintedBounds(prim, w, h);
+  return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 // Paints a list over the window's client area where `clip` (screen) holds.
