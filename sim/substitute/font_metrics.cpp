@@ -253,7 +253,7 @@ bool inkTextLine(const LOGFONTA& font, const std::string& line, const std::funct
     FT_UInt glyph = FT_Get_Char_Index(f->ft, unicodeOf(c));
     // Two-level glyphs, as GDI draws a font without smoothing.
     if (FT_Load_Glyph(f->ft, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
-      const FT_GlyphSlot slot = f->ft->glyph;
+      FT_GlyphSlot slot = f->ft->glyph;
       const FT_Bitmap& bm = slot->bitmap;
       for (unsigned row = 0; row < bm.rows; ++row)
         for (unsigned col = 0; col < bm.width; ++col) {

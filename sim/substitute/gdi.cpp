@@ -346,21 +346,20 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
 
 DWORD WINAPI GetSysColor(int index) {
   switch (index) {
-    case COLOR_INFOTEXT: return RGB(0, 0, 0);
-    case COLOR_INFOBK: return RGB(255, 255, 225);
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNFACE: return RGB(192, 192, 192);
-    // The frames of the classic look.
-    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
-    case COLOR_CAPTIONTEXT: return RGB(255, 255, 255);
-    case COLOR_MENU: return RGB(192, 192, 192);
-    case COLOR_MENUTEXT: return RGB(0, 0, 0);
-    case COLOR_WINDOWFRAME: return RGB(0, 0, 0);
-    case COLOR_ACTIVEBORDER: return RGB(192, 192, 192);
-    case COLOR_BTNSHADOW: return RGB(128, 128, 128);
+    // The classic look's colours, its frames' among them.
+    case COLOR_INFOTEXT:
+    case COLOR_WINDOWTEXT:
+    case COLOR_MENUTEXT:
+    case COLOR_WINDOWFRAME:
     case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_WINDOW:
+    case COLOR_CAPTIONTEXT:
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+    case COLOR_MENU:
+    case COLOR_ACTIVEBORDER: return RGB(192, 192, 192);
+    case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
     default: return RGB(128, 128, 128);
   }
 }
