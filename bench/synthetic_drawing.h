@@ -11,4 +11,11 @@ namespace vistrel_bench {
 // cannot be written.
 bool writeSyntheticDrawing(const std::string& path, long entities);
 
+// A grid of cubic splines, eight control points each (clamped, uniform
+// knots), one to a cell.
+bool writeSplineDrawing(const std::string& path, long splines);
+
+// `count` copies of one line (or of one arc) on top of each other.
+bool writeStackedDrawing(const std::string& path, long count, bool arcs);
+
 }  // namespace vistrel_bench

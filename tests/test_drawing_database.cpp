@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "host/acdb_symbols.h"
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/db/geometry.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/selection.h"
 #include "sim/core/editor/sysvars.h"
@@ -23,6 +25,40 @@ using sim::Res;
 using namespace sim::db;
 
 namespace {
+
+// Classes whose second base lies at different offsets from the first, or
+// nowhere: the shapes of the database's objects.
+struct CastFace {
+  virtual ~CastFace() = default;
+};
+struct CastCore {
+  virtual ~CastCore() = default;
+  int mark = 0;
+};
+struct CastPadding {
+  virtual ~CastPadding() = default;
+  double room[3] = {};
+};
+struct CastNear : CastFace, CastCore {};
+struct CastFar : CastPadding, CastFace, CastCore {};
+struct CastNone : CastFace {};
+
+// A cast remembered by class answers what dynamic_cast answers, for each
+// class in any order and again once remembered, failures included.
+TEST(CrossCast, AnswersAsDynamicCastForEachClassAgainAndAgain) {
+  CastNear nearOne, nearTwo;
+  CastFar farOne;
+  CastNone none;
+  const std::vector<CastFace*> faces = {&nearOne, &farOne, &none, &nearTwo, &farOne, &none, &nearOne};
+  for (int round = 0; round < 2; ++round)
+    for (CastFace* f : faces) {
+      EXPECT_EQ(crossCast<CastCore>(f), dynamic_cast<CastCore*>(f));
+      EXPECT_EQ(crossCast<const CastCore>(static_cast<const CastFace*>(f)), dynamic_cast<const CastCore*>(f));
+    }
+  EXPECT_EQ(crossCast<CastCore>(static_cast<CastFace*>(nullptr)), nullptr);
+  crossCastRef<CastCore>(static_cast<CastFace&>(farOne)).mark = 7;
+  EXPECT_EQ(farOne.mark, 7);
+}
 
 const double kPi = 3.14159265358979323846;
 
@@ -346,6 +382,90 @@ TEST_F(Database, CurveGeometry) {
   EXPECT_TRUE(sim::balanced()) << sim::accountReport();
 }
 
+// Splines measured by their calculus, to the last digits: polynomial pieces
+// exactly, rational ones (a quarter circle) as the circle has it, a speed
+// that passes through zero (out and back along a line), and a degree too
+// high for the evaluation's stack buffers.
+TEST_F(Database, SplineLengthsAndAreasAreExact) {
+  struct Case {
+    const char* name;
+    int degree;
+    std::vector<AcGePoint3d> control;
+    std::vector<double> weights;
+    double length, area;
+  };
+  std::vector<AcGePoint3d> line21;
+  for (int i = 0; i <= 20; ++i) line21.emplace_back(i * 0.5, 0, 0);
+  const double r2 = std::sqrt(0.5);
+  const std::vector<Case> cases = {
+      // The parabola y = 2x(2 - x)/2 over 0..2: its area over the chord is 4/3.
+      {"parabola", 2, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}}, {}, 2.957885715089195, 4.0 / 3},
+      {"quarter circle", 2, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {1, r2, 1}, kPi / 2, kPi / 4 - 0.5},
+      {"out and back", 2, {{0, 0, 0}, {2, 0, 0}, {0, 0, 0}}, {}, 2, 0},
+      {"degree 20", 20, line21, {}, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplineParams s;
+    s.degree = c.degree;
+    s.controlPoints = c.control;
+    s.weights = c.weights;
+    AcDbObjectId id = addSpline(EntityProps(), s);
+    ASSERT_FALSE(id.isNull());
+    auto* curve = dynamic_cast<AcDbCurve*>(find(id)->host());
+    ASSERT_TRUE(curve);
+    double end = 0, length = 0, area = -1, half = 0;
+    ASSERT_EQ(curve->getEndParam(end), Acad::eOk);
+    ASSERT_EQ(curve->getDistAtParam(end, length), Acad::eOk);
+    EXPECT_NEAR(length, c.length, 1e-13 * c.length);
+    ASSERT_EQ(curve->getDistAtParam(end / 2, half), Acad::eOk);
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, length);
+    ASSERT_EQ(curve->getArea(area), Acad::eOk);
+    EXPECT_NEAR(area, c.area, 1e-13 * std::max(1.0, c.area));
+  }
+  // Half the quarter circle's parameter range is not half its length (the
+  // weights pace it), but the length to there is the arc to the point there.
+  SplineParams s;
+  s.degree = 2;
+  s.controlPoints = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  s.weights = {1, r2, 1};
+  auto* arc = dynamic_cast<AcDbCurve*>(find(addSpline(EntityProps(), s))->host());
+  AcGePoint3d p;
+  double d = 0;
+  ASSERT_EQ(arc->getPointAtParam(0.25, p), Acad::eOk);
+  ASSERT_EQ(arc->getDistAtParam(0.25, d), Acad::eOk);
+  EXPECT_NEAR(d, std::atan2(p.y, p.x), 1e-13);
+}
+
+// An ellipse keeps the polygon it is picked by for one pick square's size:
+// picks with squares of other sizes, taking turns, answer as a polygon made
+// afresh for each.
+TEST_F(Database, AnEllipsesKeptPolygonFollowsThePickSquaresSize) {
+  AcDbObjectId id = addEllipse(EntityProps(), {0, 0, 0}, AcGeVector3d::kZAxis, {2, 0, 0}, 0.5, 0.3, 5);
+  ASSERT_FALSE(id.isNull());
+  geom::Conic fresh;
+  fresh.u = AcGeVector3d(2, 0, 0);
+  fresh.v = AcGeVector3d(0, 1, 0);
+  fresh.start = 0.3;
+  fresh.end = 5;
+  EntityCore* e = findEntity(id);
+  int hits = 0;
+  for (double half : {0.05, 0.4, 0.05, 0.002, 0.4})
+    for (double x = -2.2; x <= 2.2; x += 0.1)
+      for (double y = -1.2; y <= 1.2; y += 0.1) {
+        PickQuery q{x, y, half};
+        double kept = -1, made = -1;
+        bool hit = e->pick(q, nullptr, kept);
+        ASSERT_EQ(hit, geom::conicHit(q, fresh, made)) << x << "," << y << " " << half;
+        if (hit) {
+          EXPECT_EQ(kept, made);
+          ++hits;
+        }
+      }
+  EXPECT_GT(hits, 100);
+}
+
 // A polyline keeps its drawn vertices: what it answers follows a vertex
 // erased and brought back, and the whole polyline erased and back.
 TEST_F(Database, PolylinesFollowTheirVerticesErasedAndBack) {
@@ -390,6 +510,17 @@ TEST_F(Database, PolylinesFollowTheirVerticesErasedAndBack) {
     setErased(id, false);
     EXPECT_NEAR(length(), 12, 1e-9);
     EXPECT_EQ(pick(4, 1), id);
+    // The box it keeps follows too: with the top corners gone it is flat.
+    auto top = [&] {
+      Extents box;
+      return findEntity(id)->extents(box, nullptr) ? box.hi.y : -1.0;
+    };
+    EXPECT_EQ(top(), 4);
+    setErased(verticesOf(id)[2]);
+    setErased(verticesOf(id)[3]);
+    EXPECT_EQ(top(), 0);
+    setErased(verticesOf(id)[2], false);
+    EXPECT_EQ(top(), 4);
   }
 }
 

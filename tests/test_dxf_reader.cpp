@@ -1,11 +1,12 @@
 // Reading DXF drawings into the substitute drawing: every repository drawing
 // with the entities, handles, layouts and header variables its reference
-// facts list; extended data, encodings and external references; faulty
-// files refused with the line of the fault.
+// facts list, and each curve's length and area as they give them; extended data, encodings and external references;
+// faulty files refused with the line of the fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/acdb_entities.h"
 #include "host/acdb_entities2.h"
 #include "sim/core/db/database.h"
 #include "sim/core/db/entities2.h"
@@ -129,6 +131,50 @@ TEST_P(RepositoryDrawing, HasTheEntitiesLayoutsAndHeaderOfItsReferenceFacts) {
     long want = headerNumber(ref.header, var);
     if (want >= 0) {
       EXPECT_EQ(sim::editor::varShort(var), want) << name << " " << var;
+    }
+  }
+  EXPECT_TRUE(sim::balanced()) << sim::accountReport();
+}
+
+// Each curve measured as its reference facts measure it: every length and
+// area the facts give, from the database's own answers (the ones a tip
+// shows), to a relative 1e-10 (the facts integrate splines and ellipses
+// numerically too).
+TEST_P(RepositoryDrawing, MeasuresEveryCurveAsItsReferenceFactsDo) {
+  std::string name = GetParam();
+  sim::dxf::ReadResult r = sim::dxf::readDxfFile(kDrawings + name + ".dxf");
+  ASSERT_TRUE(r.ok) << r.describeFault(name);
+  std::ifstream in(kDrawings + name + ".oracle.jsonl");
+  std::string line;
+  std::getline(in, line);  // the header
+  size_t index = 0;
+  // A number the facts give for a key; false when the key is missing or null.
+  auto number = [&line](const std::string& key, double& out) {
+    size_t at = line.find("\"" + key + "\": ");
+    if (at == std::string::npos) return false;
+    const char* v = line.c_str() + at + key.size() + 4;
+    char* end = nullptr;
+    out = std::strtod(v, &end);
+    return end != v;
+  };
+  while (std::getline(in, line)) {
+    if (field(line, "space") != "model" || line.find("\"owner\"") != std::string::npos) continue;
+    ASSERT_LT(index, r.model.size()) << name;
+    const sim::dxf::ReadEntity& e = r.model[index++];
+    auto* curve = dynamic_cast<AcDbCurve*>(sim::db::find(e.id)->host());
+    double length = 0, area = 0;
+    bool hasLength = number("length", length), hasArea = number("area", area);
+    if (!curve || (!hasLength && !hasArea)) continue;
+    std::string what = name + " " + e.type + " " + e.handle;
+    double end = 0, got = 0;
+    if (hasLength) {
+      ASSERT_EQ(curve->getEndParam(end), Acad::eOk) << what;
+      ASSERT_EQ(curve->getDistAtParam(end, got), Acad::eOk) << what;
+      EXPECT_NEAR(got, length, 1e-10 * std::max(1.0, length)) << what << " length";
+    }
+    if (hasArea) {
+      ASSERT_EQ(curve->getArea(got), Acad::eOk) << what;
+      EXPECT_NEAR(got, area, 1e-10 * std::max(1.0, area)) << what << " area";
     }
   }
   EXPECT_TRUE(sim::balanced()) << sim::accountReport();

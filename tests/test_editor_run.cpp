@@ -22,13 +22,13 @@ struct Outcome {
   std::string err;  // standard error
 };
 
-// Runs the editor in `dir` (its working and data directory); standard
-// output and error apart.
-Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "") {
+// Runs the editor in `dir` (its working and data directory), with `env`
+// (NAME=value words) in its environment; standard output and error apart.
+Outcome runIn(const TempDir& dir, const std::string& args, const std::string& input = "", const std::string& env = "") {
   std::string in = dir.file("stdin.txt"), err = dir.file("stderr.txt");
   writeWholeFile(in, input);
-  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' '" VISTREL_EDITOR_PATH "' " + args +
-                    " < '" + in + "' 2> '" + err + "'";
+  std::string cmd = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + env +
+                    " '" VISTREL_EDITOR_PATH "' " + args + " < '" + in + "' 2> '" + err + "'";
   FILE* p = popen(cmd.c_str(), "r");
   Outcome r{-1, {}, {}};
   if (!p) return r;
@@ -223,6 +223,9 @@ TEST(EditorScript, FaultsNameTheLineAndEndTheRunWithStatusTwo) {
       {"--script none.scr", "", "cannot open script 'none.scr'"},
       {"old.dwg", "", "old.dwg: DWG drawings are not read; save the drawing as DXF"},
       {"describe-all", "", "describe-all needs a drawing"},
+      {"describe-all '" + kSitePlan + "' --part 4/3", "", "bad part '4/3'"},
+      {"describe-all '" + kSitePlan + "' --part 0/2", "", "bad part '0/2'"},
+      {"describe-all '" + kSitePlan + "' --part 2", "", "bad part '2'"},
       {"a.dxf b.dxf", "", "more than one drawing"},
   };
   for (const Case& c : cases) {
@@ -247,6 +250,41 @@ TEST(EditorScript, LinesComeFromStandardInputWithoutAScript) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "Command: (Vistrel)\n(T 500)\n")) << r.out;
   EXPECT_EQ(count(r.out, kCircleTip), 2u) << r.out;  // the rest's, and the peek's
+}
+
+// The usage text and HELP list the directives the runner knows, each form
+// with its arguments, laid out as they always were.
+TEST(EditorScript, UsageAndHelpListEveryDirective) {
+  TempDir dir;
+  Outcome usage = runIn(dir, "--help");
+  EXPECT_EQ(usage.status, 0) << usage.err;
+  EXPECT_TRUE(contains(usage.out,
+                       "commands, 'transparent commands, (LISP), answers to prompts, and directives:\n"
+                       "  @move X,Y  @move-pixel X,Y  @rest MS  @ctrl down|up  @click left|right|middle\n"
+                       "  @esc  @focus drawing|command-line  @answer yes|no  @font FACE HEIGHT [bold] [italic]\n"
+                       "  @font cancel  @drop FILE  @snapshot FILE.png  (# starts a comment)\n"
+                       "HELP lists the commands and the directives."))
+      << usage.out;
+  Outcome help = script(dir, "HELP\n");
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_TRUE(
+      contains(help.out,
+               "Directives (scripts and the terminal):\n"
+               "  @move X,Y                         moves the mouse to a point of the drawing (world coordinates)\n"
+               "  @move-pixel X,Y                   moves the mouse to a pixel of the drawing window\n"
+               "  @rest MS                          lets MS milliseconds pass with the mouse at rest\n"
+               "  @ctrl down|up                     presses or releases Ctrl\n"
+               "  @click left|right|middle          presses and releases a mouse button\n"
+               "  @esc                              presses Esc: cancels the question\n"
+               "  @focus drawing|command-line       gives the keyboard focus to a window\n"
+               "  @answer yes|no                    the answer of the next message box\n"
+               "  @font FACE HEIGHT [bold] [italic] the choice of the next font dialog (HEIGHT in points)\n"
+               "  @font cancel                      cancels the next font dialog\n"
+               "  @drop FILE                        drops a file on the editor's window, as from the desktop\n"
+               "  @snapshot FILE.png                writes a picture of the drawing window\n"
+               "  # ...                             a comment\n"
+               "At the terminal:"))
+      << help.out;
 }
 
 TEST(EditorCommands, SystemVariablesByNameAndWithSetvar) {
@@ -444,6 +482,65 @@ TEST(DescribeAll, DescribesLinesAtTheEdgeOfTheDoubles) {
   }
 }
 
+// One line far out of a drawing (at 1e8, at 1e300) widens the view at start
+// a hundred thousand times and more: every other entity is still reached,
+// with the tip and what the pick hits as without that line.
+TEST(DescribeAll, AStrayEntityFarAwayLeavesTheOthersAsTheyAre) {
+  const std::string name = "ezdxf_text_negative_extrusion";
+  const std::string drawing = readWholeFile(VISTREL_DRAWINGS_DIR "/" + name + ".dxf");
+  const size_t entities = drawing.find("ENTITIES");
+  ASSERT_NE(entities, std::string::npos);
+  const size_t after = drawing.find('\n', entities) + 1;
+  const std::string eol = drawing.compare(after - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
+  // Each line without where it was picked (the views differ).
+  auto results = [](const std::string& out) {
+    std::vector<std::string> kept;
+    for (std::string e : lines(out)) {
+      size_t pick = e.find("\"pick\": "), hit = e.find(", \"hit\": ");
+      if (pick != std::string::npos && hit != std::string::npos) e.erase(pick, hit + 2 - pick);
+      if (!contains(e, "\"handle\": \"FFFF0\"")) kept.push_back(e);
+    }
+    return kept;
+  };
+  TempDir dir;
+  Outcome plain = runIn(dir, "describe-all '" VISTREL_DRAWINGS_DIR "/" + name + ".dxf' --json --registry r.reg");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  for (const char* far : {"1e8", "1e300"}) {
+    SCOPED_TRACE(far);
+    std::string stray;
+    const std::string x = far, minus = std::string("-") + far;
+    for (const std::string& part : std::vector<std::string>{"  0", "LINE", "  5", "FFFF0", "  8", "STRAY", " 10", x,
+                                                            " 20", x, " 30", "0", " 11", minus, " 21", x, " 31", "0"})
+      stray += part + eol;
+    std::string with = drawing;
+    with.insert(after, stray);
+    writeWholeFile(dir.file("stray.dxf"), with);
+    Outcome r = runIn(dir, "describe-all stray.dxf --json --registry r.reg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(results(r.out), results(plain.out));
+  }
+}
+
+// Fonts are looked for when the first tip is measured: a machine where
+// fontconfig finds none starts, and the first tip ends the run with status 2
+// and the reason (a script, describe-all); a run that shows no tip never
+// looks.
+TEST(EditorRun, NoFontToMeasureATipWithEndsTheRunWithStatusTwo) {
+  TempDir dir;
+  writeWholeFile(dir.file("empty.conf"), "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  writeWholeFile(dir.file("rest.scr"), "@move -5,75\n@rest 800\nVistrel\nTimer\n600\n");
+  const std::string noFonts = "FONTCONFIG_FILE='" + dir.file("empty.conf") + "'";
+  Outcome tip = runIn(dir, "'" + kSitePlan + "' --script rest.scr --registry r.reg", "", noFonts);
+  EXPECT_EQ(tip.status, 2);
+  EXPECT_TRUE(contains(tip.err, "no usable font")) << tip.err;
+  EXPECT_FALSE(contains(tip.out, "Timer")) << "the run went on after the tip:\n" << tip.out;
+  Outcome all = runIn(dir, "describe-all '" + kSitePlan + "' --registry r.reg", "", noFonts);
+  EXPECT_EQ(all.status, 2);
+  EXPECT_TRUE(contains(all.err, "no usable font")) << all.err;
+  Outcome none = runIn(dir, "--type Vistrel --type Timer --type 600 --registry r.reg", "", noFonts);
+  EXPECT_EQ(none.status, 0) << none.err;
+}
+
 TEST(DescribeAll, DescribesOnAFreshRegistryWhateverASessionSaved) {
   TempDir dir;
   // One Enter at the options question takes its default, Disable, and the
@@ -478,6 +575,27 @@ TEST(DescribeAll, DescribesTheEntityWithAHandleAlone) {
   Outcome none = runIn(dir, "describe-all '" + kSitePlan + "' --handle FFFF");
   EXPECT_EQ(none.status, 2) << none.err;
   EXPECT_TRUE(contains(none.err, "no entity of model space nor paper-space viewport has the handle FFFF")) << none.err;
+}
+
+// The parts of a describe-all, one after the other, are the whole: the
+// entities split evenly and in order, none left out or described twice,
+// also with more parts than entities.
+TEST(DescribeAll, ItsPartsOneAfterTheOtherAreTheWhole) {
+  TempDir dir;
+  Outcome whole = runIn(dir, "describe-all '" + kSitePlan + "' --json");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  size_t entities = lines(whole.out).size();
+  ASSERT_GT(entities, 3u);
+  for (size_t n : {size_t(3), entities + 1}) {
+    std::string joined;
+    for (size_t k = 1; k <= n; ++k) {
+      Outcome part =
+          runIn(dir, "describe-all '" + kSitePlan + "' --json --part " + std::to_string(k) + "/" + std::to_string(n));
+      ASSERT_EQ(part.status, 0) << part.err;
+      joined += part.out;
+    }
+    EXPECT_EQ(joined, whole.out) << n << " parts";
+  }
 }
 
 // Solids and regions are picked on their edges and show what their bodies

@@ -118,6 +118,16 @@ TEST_F(Terminal, HelpListsTheCommandsAndDirectivesAndTabCompletes) {
   EXPECT_TRUE(line("(Vistrel)", "(T 750)")) << term->shown();
 }
 
+TEST_F(Terminal, TabListsAndCompletesTheDirectives) {
+  term->type("@\t");
+  EXPECT_TRUE(term->waitFor("@answer  @click  @ctrl  @drop  @esc  @focus  @font  @move  @move-pixel  @rest  @snapshot"))
+      << term->shown();
+  term->type("sn\tx.png\r");
+  EXPECT_TRUE(term->waitFor("[snapshot written to x.png]")) << term->shown();
+  struct stat picture;
+  EXPECT_EQ(stat(dir.file("x.png").c_str(), &picture), 0) << term->shown();
+}
+
 TEST_F(Terminal, TheDialogsAskThePersonAtTheTerminal) {
   ASSERT_TRUE(line("VistrelUninstall", "[message box \"Vistrel\": Yes, No (default No), error icon]\n"))
       << term->shown();
@@ -140,18 +150,18 @@ TEST_F(Terminal, TheDialogsAskThePersonAtTheTerminal) {
   EXPECT_TRUE(term->waitFor("[font dialog cancelled]\n")) << term->shown();
 }
 
+// At the terminal as in a script: what the person typed after a change that
+// could not be kept would be lost too, so the run ends there.
 TEST_F(Terminal, ASaveThatFailsIsReportedAtOnceAndEndsWithStatusTwo) {
   // The file is saved as the first prompt shows; then the user locks it.
   ASSERT_TRUE(contains(registry(), kSettings));
   ASSERT_EQ(chmod(dir.file("r.reg").c_str(), 0444), 0);
-  EXPECT_TRUE(line("(Vistrel 750)", "vistrel-editor: cannot save the registry to r.reg: the file is read-only\n"))
-      << term->shown();
-  EXPECT_TRUE(line("(Vistrel 800)", "(T 800)\nCommand: ")) << term->shown();
-  EXPECT_FALSE(contains(term->shown().substr(term->shown().find("(T 800)")), "cannot save")) << "reported once";
-  term->type("QUIT\r");
-  EXPECT_TRUE(term->waitFor("vistrel-editor: cannot save the registry to r.reg: the file is read-only\n"))
-      << term->shown();
+  const std::string fault = "vistrel-editor: cannot save the registry to r.reg: the file is read-only\n";
+  EXPECT_TRUE(line("(Vistrel 750)", "(T 750)\nCommand: \n" + fault)) << term->shown();
   EXPECT_EQ(term->waitExit(), 2) << term->shown();
+  std::string shown = term->shown();
+  EXPECT_EQ(shown.substr(shown.size() - fault.size()), fault) << "the last words, said once: " << shown;
+  EXPECT_EQ(shown.find("cannot save"), shown.rfind("cannot save")) << "said once: " << shown;
 }
 
 TEST(TerminalProgress, TheBarIsClearedBeforeOtherTextReachesTheTerminal) {

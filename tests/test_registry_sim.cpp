@@ -3,10 +3,15 @@
 // values and the size probe, enumeration, deletion, read-only keys, and
 // the .reg file that keeps the registry between editor runs.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +23,7 @@
 #include "sim/core/editor/config.h"
 #include "sim/core/world.h"
 #include "sim/platform/registry_control.h"
+#include "sim/platform/system.h"
 #include "support/editor_process.h"
 
 using sim::Res;
@@ -350,6 +356,9 @@ TEST_F(RegistrySim, RegFileFaultsNameTheLineAndChangeNothing) {
   const std::string head = "Windows Registry Editor Version 5.00\n\n";
   for (const Case& c : {
            Case{"REGEDIT5\n", "line 1: not a registry file"},
+           Case{"", "line 1: not a registry file: the file is empty"},
+           Case{"\n\n", "line 2: not a registry file: it holds only blank lines"},
+           Case{" \r\n\t", "line 2: not a registry file: it holds only blank lines"},
            Case{"\n\nhello\n", "line 3: not a registry file"},
            Case{"[HKEY_CURRENT_USER\\Software\\A]\n\"X\"=dword:1\n[HKEY_NOWHERE\\B]\n",
                 "line 5: unknown root key \"HKEY_NOWHERE\""},
@@ -373,7 +382,8 @@ TEST_F(RegistrySim, RegFileFaultsNameTheLineAndChangeNothing) {
            Case{"[-HKEY_CURRENT_USER\\S]\n\"X\"=\"\"\n", "line 4: a value below a deleted key"},
            Case{"[-HKEY_LOCAL_MACHINE]\n", "line 3: a root key cannot be deleted"},
        }) {
-    std::string text = std::string(c.text).compare(0, 8, "REGEDIT5") == 0 || c.text[0] == '\n' ? c.text : head + c.text;
+    std::string text =
+        std::string(c.text).compare(0, 8, "REGEDIT5") == 0 || std::strchr("\n ", c.text[0]) ? c.text : head + c.text;
     std::string before = sim::win::regExport();
     std::string error;
     EXPECT_FALSE(sim::win::regImport(text, &error)) << text;
@@ -539,4 +549,128 @@ TEST_F(RegistrySim, ConfigurationFileFeedsAgetcfg) {
   EXPECT_EQ(error, dir.file("broken.txt") + ":2: expected key=value");
   char buf[16];
   EXPECT_EQ(ads_agetcfg("A", buf, sizeof buf), RTERROR) << "a faulty file adds nothing";
+}
+
+namespace {
+
+const char kRegHead[] = "Windows Registry Editor Version 5.00\n\n";
+
+// The value as the file holds it, or "(none)".
+std::string fileValue(const std::string& text, const std::string& key, const std::string& name) {
+  std::string line = "[" + key + "]\n";
+  size_t at = text.find(line);
+  if (at == std::string::npos) return "(none)";
+  size_t end = text.find("\n\n", at);
+  std::string block = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  size_t v = block.find("\n\"" + name + "\"=");
+  if (v == std::string::npos) return "(none)";
+  size_t from = v + name.size() + 4;
+  return block.substr(from, block.find('\n', from) - from);
+}
+
+}  // namespace
+
+// A save writes what this process changed since it loaded the file into
+// the file as another process left it meanwhile: the other's keys and
+// values stay, this one's changes and deletions are made, and a value both
+// changed is this one's, the last written.
+TEST_F(RegistrySim, RegFileSaveMergesTheSessionsChangesIntoTheFileAsItIsNow) {
+  TempDir dir;
+  std::string file = dir.file("r.reg");
+  writeWholeFile(file, std::string(kRegHead) +
+                           "[HKEY_CURRENT_USER\\Software\\A]\n\"Kept\"=dword:00000001\n\"Both\"=dword:00000001\n"
+                           "\"Gone\"=\"x\"\n\n[HKEY_CURRENT_USER\\Software\\Old]\n\"V\"=\"old\"\n\n");
+  std::string error;
+  ASSERT_TRUE(sim::win::regLoadFile(file, &error)) << error;
+  // Another editor saves meanwhile.
+  std::string other = readWholeFile(file);
+  const std::string both = "\"Both\"=dword:00000001";
+  other.replace(other.find(both), both.size(), "\"Both\"=dword:00000002");
+  other += "[HKEY_CURRENT_USER\\Software\\Theirs]\n\"T\"=dword:00000007\n\n";
+  writeWholeFile(file, other);
+  // This one changes a value, deletes a value and a key, makes a key.
+  sim::win::regSetDword(HKEY_CURRENT_USER, "Software\\A", "Both", 3);
+  sim::win::regDeleteValue(HKEY_CURRENT_USER, "Software\\A", "Gone");
+  sim::win::regDeleteTree(HKEY_CURRENT_USER, "Software\\Old");
+  sim::win::regSetString(HKEY_CURRENT_USER, "Software\\Mine\\Deep", "M", "mine");
+  ASSERT_TRUE(sim::win::regSaveFile(file, &error)) << error;
+  std::string saved = readWholeFile(file);
+  EXPECT_EQ(fileValue(saved, "HKEY_CURRENT_USER\\Software\\A", "Kept"), "dword:00000001") << saved;
+  EXPECT_EQ(fileValue(saved, "HKEY_CURRENT_USER\\Software\\A", "Both"), "dword:00000003") << saved;
+  EXPECT_EQ(fileValue(saved, "HKEY_CURRENT_USER\\Software\\A", "Gone"), "(none)") << saved;
+  EXPECT_EQ(fileValue(saved, "HKEY_CURRENT_USER\\Software\\Theirs", "T"), "dword:00000007") << saved;
+  EXPECT_EQ(fileValue(saved, "HKEY_CURRENT_USER\\Software\\Mine\\Deep", "M"), "\"mine\"") << saved;
+  EXPECT_FALSE(contains(saved, "Software\\Old")) << saved;
+  // Nothing changed since: the file is left as another editor writes it.
+  writeWholeFile(file, saved + "; theirs\n");
+  ASSERT_TRUE(sim::win::regSaveFile(file, &error)) << error;
+  EXPECT_EQ(readWholeFile(file), saved + "; theirs\n");
+  // A file that is no longer a registry file is not overwritten.
+  sim::win::regSetDword(HKEY_CURRENT_USER, "Software\\A", "Both", 4);
+  writeWholeFile(file, "garbage\n");
+  EXPECT_FALSE(sim::win::regSaveFile(file, &error));
+  EXPECT_EQ(error,
+            "cannot save the registry to " + file +
+                ": the file changed meanwhile and is not a registry file: line 1: not a registry file: the first "
+                "line must be \"Windows Registry Editor Version 5.00\"");
+  EXPECT_EQ(readWholeFile(file), "garbage\n");
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"r.reg"});
+}
+
+// Six processes save into one file at the same moment, each a value of its
+// own: the lock makes them take turns, and none of the six is lost.
+TEST_F(RegistrySim, RegFileSavesOfSixProcessesAtOnceKeepEveryChange) {
+  TempDir dir;
+  std::string file = dir.file("r.reg");
+  writeWholeFile(file, std::string(kRegHead) + "[HKEY_CURRENT_USER\\Software\\Shared]\n\n");
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < 6; ++i) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(start[1]);
+      sim::reset();
+      std::string error;
+      if (!sim::win::regLoadFile(file, &error)) _exit(3);
+      sim::win::regSetDword(HKEY_CURRENT_USER, "Software\\Shared", "P" + std::to_string(i), DWORD(i));
+      char go;
+      if (read(start[0], &go, 1) != 0) _exit(4);  // the start: the parent closes its end
+      _exit(sim::win::regSaveFile(file, &error) ? 0 : 5);
+    }
+    children.push_back(pid);
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t pid : children) {
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  std::string saved = readWholeFile(file);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(fileValue(saved, "HKEY_CURRENT_USER\\Software\\Shared", "P" + std::to_string(i)),
+              "dword:0000000" + std::to_string(i))
+        << saved;
+}
+
+// A temporary file beside the registry file is removed at the next start
+// only when no editor holds it: a killed editor's goes, a working one's stays.
+TEST_F(RegistrySim, LeftoversOfKilledEditorsGoAndThoseOfWorkingOnesStay) {
+  TempDir dir;
+  std::string file = dir.file("r.reg");
+  writeWholeFile(file, kRegHead);
+  for (const char* name : {"r.reg.saving-AAAAAA", "r.reg.saving-BBBBBB", "r.reg.backup", "r.reg.saving-CCCC"})
+    writeWholeFile(dir.file(name), kRegHead);
+  int held = open(dir.file("r.reg.saving-BBBBBB").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  sim::platform::removeLeftovers(file);
+  std::vector<std::string> names = entries(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"r.reg", "r.reg.backup", "r.reg.saving-BBBBBB", "r.reg.saving-CCCC"}));
+  close(held);
+  sim::platform::removeLeftovers(file);
+  names = entries(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"r.reg", "r.reg.backup", "r.reg.saving-CCCC"}));
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "sim/core/draw/display_list.h"
@@ -52,12 +51,9 @@ std::string show(Rgb c) {
 }
 
 TEST(SnapshotPictures, PaintsEachSceneWhereItsPixelsSay) {
-  // Text finds its faces through fontconfig, which the editor loads with its
-  // font metrics and gives back when it ends: so does this test.
-  LOGFONTA arial{};
-  std::strcpy(arial.lfFaceName, "Arial");
-  sim::win::FontFace face;
-  ASSERT_TRUE(sim::win::resolveFont(arial, &face));
+  // Text finds its faces through fontconfig, whose configuration the editor
+  // loads before it paints and gives back when it ends: so does this test.
+  ASSERT_TRUE(sim::win::loadFontConfiguration());
   for (const ps::Scene& scene : ps::scenes()) {
     sim::reset();
     ps::prepareView();

@@ -1,6 +1,8 @@
 // Conformance of the substitute GDI: DrawTextA layout and measurement,
 // device contexts and fonts on good and bad input, system colours, and the
 // real font metrics (fontconfig and FreeType) that the editor measures with.
+#include <fontconfig/fontconfig.h>
+
 #include <cstring>
 
 #include "sim/platform/font_metrics.h"
@@ -189,6 +191,41 @@ TEST(RealFontMetrics, FacesResolveByNameWeightAndSlant) {
     EXPECT_EQ(face.file.substr(face.file.rfind('/') + 1), c.file) << c.face << " " << c.weight;
     EXPECT_FALSE(face.syntheticBold) << c.face;
   }
+}
+
+// The faces found without fontconfig's configuration (the tip's Arial and
+// its companions) are the very files, families and styles fontconfig
+// chooses for the same request: asked here of fontconfig itself.
+TEST(RealFontMetrics, FacesKnownWithoutFontconfigAreTheOnesItChooses) {
+  ASSERT_TRUE(FcInit());
+  for (const char* name :
+       {"Arial", "ARIAL", "Times New Roman", "Courier New", "Liberation Sans", "Liberation Serif", "Liberation Mono"})
+    for (LONG weight : {FW_DONTCARE, FW_NORMAL, FW_BOLD})
+      for (BYTE italic : {0, 1}) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight == FW_DONTCARE ? FW_NORMAL : weight));
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        ASSERT_NE(found, nullptr) << name;
+        FcChar8 *file = nullptr, *family = nullptr, *style = nullptr;
+        ASSERT_EQ(FcPatternGetString(found, FC_FILE, 0, &file), FcResultMatch);
+        ASSERT_EQ(FcPatternGetString(found, FC_FAMILY, 0, &family), FcResultMatch);
+        ASSERT_EQ(FcPatternGetString(found, FC_STYLE, 0, &style), FcResultMatch);
+        sim::win::FontFace face;
+        ASSERT_TRUE(sim::win::resolveFont(font(name, -13, weight, italic), &face)) << name;
+        EXPECT_EQ(face.file, reinterpret_cast<const char*>(file)) << name << " " << weight << " " << int(italic);
+        EXPECT_EQ(face.family, reinterpret_cast<const char*>(family)) << name;
+        EXPECT_EQ(face.style, reinterpret_cast<const char*>(style)) << name << " " << weight << " " << int(italic);
+        EXPECT_EQ(face.index, 0) << name;
+        FcPatternDestroy(found);
+      }
+  FcFini();
 }
 
 TEST(RealFontMetrics, HeightsAreReadAsWindowsReadsThem) {

@@ -28,8 +28,9 @@ struct Fault {
   bool always;
 };
 
-std::map<std::string, Fault>& faults() {
-  static std::map<std::string, Fault>& f = *new std::map<std::string, Fault>();  // outlives static destruction
+std::map<std::string, Fault, std::less<>>& faults() {
+  static std::map<std::string, Fault, std::less<>>& f =
+      *new std::map<std::string, Fault, std::less<>>();  // outlives static destruction
   return f;
 }
 
@@ -97,7 +98,8 @@ std::vector<std::string> callLogFiltered(const std::vector<std::string>& prefixe
 
 void failAt(const std::string& point, int nth, bool always) { faults()[point] = Fault{nth, always}; }
 
-bool shouldFail(const std::string& point) {
+bool shouldFail(std::string_view point) {
+  if (faults().empty()) return false;
   auto it = faults().find(point);
   if (it == faults().end()) return false;
   if (it->second.countdown > 1) {
@@ -109,6 +111,7 @@ bool shouldFail(const std::string& point) {
 }
 
 void clearFaults() { faults().clear(); }
+bool faultsSet() { return !faults().empty(); }
 
 void onReset(std::function<void()> fn) { resets().push_back(std::move(fn)); }
 

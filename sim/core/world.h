@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/hostapi.h"
@@ -63,8 +64,11 @@ class CallRecording {
 // Fault injection: the n-th next call at `point` (1 = the very next) fails;
 // with `always` every call from then on fails.
 HOSTAPI void failAt(const std::string& point, int nth = 1, bool always = false);
-HOSTAPI bool shouldFail(const std::string& point);
+HOSTAPI bool shouldFail(std::string_view point);
 HOSTAPI void clearFaults();
+// Whether any fault is set: a caller that builds its point's name skips
+// that otherwise.
+HOSTAPI bool faultsSet();
 
 // Runs every registered reset: the platform returns to a fresh state.
 HOSTAPI void reset();

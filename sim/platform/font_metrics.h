@@ -26,9 +26,17 @@ struct FontFace {
 HOSTAPI bool resolveFont(const LOGFONTA& font, FontFace* out);
 // One line's width and height in pixels, for setTextMeasurer.
 HOSTAPI SIZE realMetric(const LOGFONTA& font, const std::string& line);
-// Installs realMetric as the measurer of DrawTextA; false (and nothing
-// installed) when even Arial cannot be resolved. The real GDI measures with
-// its fonts already: there it only answers true.
+// Installs realMetric as the measurer of DrawTextA. The substitute loads
+// fontconfig's configuration at the first measurement, not before (most of
+// a short run's time otherwise); a measurement that finds no face at all
+// answers 0 by 0 and is remembered (realFontMissing). The real GDI measures
+// with its fonts already. Both answer true.
 HOSTAPI bool useRealFontMetrics();
+// Whether a measurement found no scalable face to measure with.
+HOSTAPI bool realFontMissing();
+// Loads fontconfig's configuration now, to be given back when the process
+// ends, for a painter that draws text through fontconfig itself (cairo);
+// false when there is none. The real system has nothing to load.
+HOSTAPI bool loadFontConfiguration();
 
 }  // namespace sim::win

@@ -50,6 +50,18 @@ HOSTAPI void regSetReadOnly(HKEY root, const std::string& path, bool readOnly);
 HOSTAPI bool regKeepsItself();
 // Both trees empty, without even the editor's own version key.
 HOSTAPI void regClear();
+// Grows whenever the registry may have changed; a count that stays the
+// same says that nothing did.
+HOSTAPI unsigned long long regChangeCount();
+// Gives this process a registry of its own: from now on the current user's
+// and the local machine's trees it reads and writes are empty but for the
+// editor's own version key, unseen by other processes and gone when this
+// one ends (what a process killed before its end leaves is removed by the
+// next that asks for one). The substitute's registry always is the
+// process's own; on Windows this keeps a session that works on a .reg file
+// from reading or leaving anything in the live registry. False with the
+// reason when the system refuses.
+HOSTAPI bool regUsePrivateTrees(std::string* error);
 
 // A key and everything below it.
 struct RegTree {
@@ -70,12 +82,19 @@ HOSTAPI std::string regExport(HKEY root = nullptr, const std::string& path = std
 // nothing: on a fault nothing changes and `error` says "line N: what".
 HOSTAPI bool regImport(const std::string& text, std::string* error);
 // Reads a .reg file into the registry; the error names the file and line.
-// A file that does not exist is an error with `*missing` set.
+// A file that does not exist is an error with `*missing` set. What the
+// registry then holds is what later saves of the file compare with.
 HOSTAPI bool regLoadFile(const std::string& path, std::string* error, bool* missing = nullptr);
-// Writes the whole registry to a .reg file through a temporary file in the
-// same folder and a rename, so the file is either the old or the new one.
-// A symbolic link is followed and its target replaced; the file keeps its
-// permissions (a new one gets those the umask leaves).
+// Saves to a .reg file what this process changed in the registry since it
+// loaded or last saved that file: the keys and values it made, changed or
+// deleted are merged into the file as it is now, which other processes may
+// have saved to meanwhile, so that none of theirs is lost (a file not
+// loaded before takes the whole registry in; a file not there yet is the
+// whole registry). Nothing is written when nothing changed. The file is
+// replaced through a temporary file in the same folder and a rename, so it
+// is either the old or the new one; a symbolic link is followed and its
+// target replaced; the file keeps its permissions (a new one gets those the
+// umask leaves).
 HOSTAPI bool regSaveFile(const std::string& path, std::string* error);
 // Whether regSaveFile could write the file: its folder exists and may be
 // written, and the file, when it exists, is a regular one that may be

@@ -2,6 +2,8 @@
 // user's data lives, folders, this program's own path, terminals.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "host/hostapi.h"
@@ -16,19 +18,35 @@ HOSTAPI bool isPathSeparator(char c);
 // Creates one folder; false with the system's words in `reason` when it was
 // neither made nor there already.
 HOSTAPI bool makeFolder(const std::string& path, std::string* reason);
-// Reads a whole file; false with the system's words in `reason`, and
+// Reads a whole regular file; false with the system's words in `reason`
+// (or "not a regular file" for a folder, a device or a pipe), and
 // `missing` set when the file does not exist.
 HOSTAPI bool readFile(const std::string& path, std::string& bytes, std::string* reason, bool* missing = nullptr);
-// Writes a whole file through a temporary file in the same folder and a
-// rename, so that the file is either the old one or the new one; a symbolic
-// link is followed and its target replaced, and the file keeps its
+// What an update makes of a file as it is now (null when there is none
+// yet): true with the new bytes, or false with the reason.
+using FileUpdate = std::function<bool(const std::string* current, std::string& bytes, std::string& why)>;
+// Replaces a file with what `update` makes of it while the update of every
+// other editor waits, so that each builds on what the last one wrote. The
+// new bytes go to a temporary file in the same folder that is synced and
+// then renamed over the file, and the folder is synced, so that the file is
+// either the old one or the new one, whatever happens meanwhile. A
+// symbolic link is followed and its target replaced, and the file keeps its
 // permissions (a new one gets those the umask leaves). False with the
-// system's words in `reason`, and no temporary file left.
-HOSTAPI bool replaceFile(const std::string& path, const std::string& bytes, std::string* reason);
-// Whether replaceFile could write the file: its folder exists and may be
+// system's words in `reason` (a full disk, a quota, a file-size limit),
+// the file as it was and no temporary file left.
+HOSTAPI bool updateFile(const std::string& path, const FileUpdate& update, std::string* reason);
+// Removes the temporary files that editors killed during an update left
+// beside the file; those of editors still at work stay.
+HOSTAPI void removeLeftovers(const std::string& path);
+// Whether updateFile could write the file: its folder exists and may be
 // written, and the file, when it exists, is a regular one that may be
 // written (a file without any write permission counts as read-only).
 HOSTAPI bool canReplaceFile(const std::string& path, std::string* reason);
+// Tells the system that a large block of memory about to be filled will be
+// used whole (on Linux: backed by huge pages where it allows, so that
+// filling it takes a few hundred page faults rather than a fault every
+// 4 KB); nothing where there is no such advice.
+HOSTAPI void adviseFilledWhole(void* block, size_t size);
 // This program's own file; empty when the system does not say.
 HOSTAPI std::string executablePath();
 // Whether standard input (0) or standard error (2) is a terminal.

@@ -265,7 +265,7 @@ extern "C" {
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf) {
   if (!lf) return nullptr;
-  logCall(std::string("CreateFont ") + lf->lfFaceName + " " + std::to_string(lf->lfHeight));
+  if (recordingCalls()) logCall(std::string("CreateFont ") + lf->lfFaceName + " " + std::to_string(lf->lfHeight));
   if (shouldFail("CreateFont")) return nullptr;
   uintptr_t h = gs().nextObject;
   gs().nextObject += 2;
@@ -310,7 +310,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
   if (it == gs().fonts.end()) return FALSE;
   for (auto& [id, dc] : gs().dcs)
     if (dc.font == h) return FALSE;  // an object selected into a DC is not deleted
-  logCall(std::string("DeleteObject ") + it->second.lfFaceName);
+  if (recordingCalls()) logCall(std::string("DeleteObject ") + it->second.lfFaceName);
   gs().fonts.erase(it);
   release(Res::GdiObject);
   return TRUE;
@@ -368,7 +368,7 @@ HBRUSH WINAPI GetSysColorBrush(int index) { return index >= 0 && index <= 30 ? s
 
 HDC WINAPI GetDC(HWND hwnd) {
   if (hwnd && !IsWindow(hwnd)) return nullptr;
-  if (!isSystemWindow(hwnd)) logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
+  if (recordingCalls() && !isSystemWindow(hwnd)) logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   return windowDc(hwnd, false, nullptr);
 }
 
@@ -376,7 +376,7 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   // Only a DC from GetDC is released here, and only for its own window.
   if (it == gs().dcs.end() || it->second.paint || it->second.internal || it->second.hwnd != hwnd) return 0;
-  if (!isSystemWindow(hwnd)) logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
+  if (recordingCalls() && !isSystemWindow(hwnd)) logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return 1;
@@ -384,7 +384,7 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!IsWindow(hwnd) || !ps) return nullptr;
-  if (!isSystemWindow(hwnd)) logCall("BeginPaint " + windowClass(hwnd));
+  if (recordingCalls() && !isSystemWindow(hwnd)) logCall("BeginPaint " + windowClass(hwnd));
   std::memset(ps, 0, sizeof(*ps));
   // The window is validated; it draws only into what was invalid, whose
   // background, when due for erasing, is erased first (fErase tells the
@@ -401,7 +401,7 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
   auto it = gs().dcs.find(uintptr_t(ps->hdc));
   if (it == gs().dcs.end() || !it->second.paint) return FALSE;
-  if (!isSystemWindow(it->second.hwnd)) logCall("EndPaint " + windowClass(it->second.hwnd));
+  if (recordingCalls() && !isSystemWindow(it->second.hwnd)) logCall("EndPaint " + windowClass(it->second.hwnd));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return TRUE;
@@ -410,9 +410,11 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !text || !rc) return 0;
-  char flags[16];
-  std::snprintf(flags, sizeof flags, "0x%X", format);
-  if (!isSystemWindow(it->second.hwnd)) logCall(std::string("DrawTextA ") + flags);
+  if (recordingCalls() && !isSystemWindow(it->second.hwnd)) {
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%X", format);
+    logCall(std::string("DrawTextA ") + flags);
+  }
   std::string s = count < 0 ? std::string(text) : std::string(text, strnlen(text, size_t(count)));
   const LOGFONTA& font = it->second.font ? gs().fonts[uintptr_t(it->second.font)] : systemFont();
   if (s.empty()) {
@@ -480,7 +482,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   MessageBoxCall box{owner, text ? text : "", caption ? caption : "Error", style};
   gs().boxes.push_back(box);
-  logCall(std::string("MessageBoxA ") + (caption ? caption : ""));
+  if (recordingCalls()) logCall(std::string("MessageBoxA ") + (caption ? caption : ""));
   int queued = 0;
   if (!gs().boxAnswers.empty()) {
     queued = gs().boxAnswers.front();

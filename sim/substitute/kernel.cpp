@@ -79,34 +79,36 @@ uint32_t rd32(const unsigned char* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-// Reads the ".rsrc" section of an ELF file; empty when it has none.
+// Reads the ".rsrc" section of an ELF file; empty when it has none. Only
+// the headers and the section are read: a module with debugging
+// information runs to megabytes.
 std::vector<unsigned char> readResourceSection(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  // Read at once: a module with debugging information runs to megabytes.
   in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size <= 0) return {};
-  std::vector<unsigned char> file(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(file.data()), size)) return {};
-  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0 ||
-      file[EI_CLASS] != ELFCLASS64)
-    return {};
+  std::streamoff end = in.tellg();
+  if (end <= 0) return {};
+  uint64_t size = uint64_t(end);
+  auto readAt = [&](uint64_t offset, void* into, uint64_t count) {
+    if (offset > size || count > size - offset) return false;
+    in.seekg(std::streamoff(offset), std::ios::beg);
+    return bool(in.read(static_cast<char*>(into), std::streamsize(count)));
+  };
   Elf64_Ehdr eh;
-  std::memcpy(&eh, file.data(), sizeof eh);
-  if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) ||
-      eh.e_shoff + uint64_t(eh.e_shnum) * sizeof(Elf64_Shdr) > file.size() || eh.e_shstrndx >= eh.e_shnum)
+  if (!readAt(0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64)
     return {};
+  if (eh.e_shoff == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shstrndx >= eh.e_shnum) return {};
   std::vector<Elf64_Shdr> sh(eh.e_shnum);
-  std::memcpy(sh.data(), file.data() + eh.e_shoff, sh.size() * sizeof(Elf64_Shdr));
+  if (!readAt(eh.e_shoff, sh.data(), sh.size() * sizeof(Elf64_Shdr))) return {};
   const Elf64_Shdr& strtab = sh[eh.e_shstrndx];
-  if (strtab.sh_offset + strtab.sh_size > file.size()) return {};
+  std::vector<char> names(strtab.sh_size + 1, 0);
+  if (!readAt(strtab.sh_offset, names.data(), strtab.sh_size)) return {};
   for (const auto& s : sh) {
-    if (s.sh_name >= strtab.sh_size) continue;
-    const char* name = reinterpret_cast<const char*>(file.data() + strtab.sh_offset + s.sh_name);
-    if (std::strcmp(name, ".rsrc") == 0 && s.sh_type != SHT_NOBITS && s.sh_offset + s.sh_size <= file.size())
-      return std::vector<unsigned char>(file.begin() + long(s.sh_offset), file.begin() + long(s.sh_offset + s.sh_size));
+    if (s.sh_name >= strtab.sh_size || std::strcmp(names.data() + s.sh_name, ".rsrc") != 0 || s.sh_type == SHT_NOBITS)
+      continue;
+    std::vector<unsigned char> section(s.sh_size);
+    if (!readAt(s.sh_offset, section.data(), s.sh_size)) return {};
+    return section;
   }
   return {};
 }

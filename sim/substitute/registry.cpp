@@ -14,52 +14,79 @@
 
 namespace sim::win::reg {
 
+unsigned long long changeCount = 0;
+
+namespace {
+
+std::string keyOf(const std::string& name) { return codec::caseBlindKey(codec::kAnsiCodePage, name); }
+
+}  // namespace
+
 bool sameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && codec::compareCaseBlind(codec::kAnsiCodePage, a, b) == 0;
 }
 
 std::shared_ptr<Key> Key::child(const std::string& childName) const {
-  for (const auto& c : children)
-    if (sameName(c->name, childName)) return c;
-  return nullptr;
+  auto it = children.find(keyOf(childName));
+  return it == children.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Key> Key::addChild(const std::string& childName) {
   auto k = std::make_shared<Key>();
   k->name = childName;
   k->parent = this;
-  auto pos = std::find_if(children.begin(), children.end(), [&](const std::shared_ptr<Key>& c) {
-    return codec::compareCaseBlind(codec::kAnsiCodePage, c->name, childName) > 0;
-  });
-  children.insert(pos, k);
+  children[keyOf(childName)] = k;
+  mOrderedValid = false;
+  ++changeCount;
   return k;
 }
 
 void Key::removeChild(const Key* k) {
-  children.erase(
-      std::remove_if(children.begin(), children.end(), [&](const std::shared_ptr<Key>& c) { return c.get() == k; }),
-      children.end());
+  auto it = children.find(keyOf(k->name));
+  if (it == children.end() || it->second.get() != k) return;
+  children.erase(it);
+  mOrderedValid = false;
+  ++changeCount;
+}
+
+const std::vector<Key*>& Key::ordered() const {
+  if (mOrderedValid) return mOrdered;
+  mOrdered.clear();
+  mOrdered.reserve(children.size());
+  for (const auto& [key, c] : children) mOrdered.push_back(c.get());
+  std::sort(mOrdered.begin(), mOrdered.end(), [](const Key* a, const Key* b) {
+    return codec::compareCaseBlind(codec::kAnsiCodePage, a->name, b->name) < 0;
+  });
+  mOrderedValid = true;
+  return mOrdered;
 }
 
 Value* Key::value(const std::string& valueName) {
-  for (auto& v : values)
-    if (sameName(v.name, valueName)) return &v;
-  return nullptr;
+  auto it = valueAt.find(keyOf(valueName));
+  return it == valueAt.end() ? nullptr : &values[it->second];
 }
 
 void Key::setValue(const std::string& valueName, DWORD type, const std::vector<BYTE>& data) {
   if (Value* v = value(valueName)) {
+    if (v->type == type && v->data == data) return;
     v->type = type;
     v->data = data;
-    return;
+  } else {
+    valueAt[keyOf(valueName)] = values.size();
+    values.push_back(Value{valueName, type, data});
   }
-  values.push_back(Value{valueName, type, data});
+  ++changeCount;
 }
 
 bool Key::removeValue(const std::string& valueName) {
-  auto it = std::find_if(values.begin(), values.end(), [&](const Value& v) { return sameName(v.name, valueName); });
-  if (it == values.end()) return false;
-  values.erase(it);
+  auto it = valueAt.find(keyOf(valueName));
+  if (it == valueAt.end()) return false;
+  size_t at = it->second;
+  valueAt.erase(it);
+  values.erase(values.begin() + long(at));
+  for (auto& [name, index] : valueAt)
+    if (index > at) --index;
+  ++changeCount;
   return true;
 }
 
@@ -105,7 +132,7 @@ void markDeleted(Key& top) {
     Key* k = pending.back();
     pending.pop_back();
     k->deleted = true;
-    for (auto& c : k->children) pending.push_back(c.get());
+    for (auto& [key, c] : k->children) pending.push_back(c.get());
   }
 }
 
@@ -137,7 +164,16 @@ struct Handle {
   std::string path;
 };
 
+// The key that the control interface found last: loading a file or
+// reading the registry back asks for the same key many times in a row.
+struct LastFound {
+  HKEY root = nullptr;
+  std::string path;
+  std::shared_ptr<Key> key;
+};
+
 struct RegState {
+  LastFound lastFound;
   std::shared_ptr<Key> currentUser;
   std::shared_ptr<Key> localMachine;
   std::map<uintptr_t, Handle> handles;
@@ -159,7 +195,9 @@ std::shared_ptr<Key> newRoot(const char* name) {
 
 // Both trees without any key, every handle forgotten.
 void emptyTrees() {
+  ++reg::changeCount;
   rs().handles.clear();
+  rs().lastFound = LastFound();
   rs().currentUser = newRoot("HKEY_CURRENT_USER");
   rs().localMachine = newRoot("HKEY_LOCAL_MACHINE");
 }
@@ -271,19 +309,21 @@ const char* rootName(HKEY root) {
 
 namespace {
 
-// The key at the path below a root; null when missing.
-std::shared_ptr<Key> findKey(HKEY root, const std::string& path) {
+// The key at the path below a root; null when missing, or created then
+// with `create`.
+std::shared_ptr<Key> keyAt(HKEY root, const std::string& path, bool create) {
+  LastFound& last = rs().lastFound;
+  if (last.key && !last.key->deleted && last.root == root && last.path == path) return last.key;
   std::vector<std::string> levels;
   if (!reg::rootKey(root) || !reg::splitPath(path, levels)) return nullptr;
-  return reg::walk(reg::rootKey(root), levels);
+  std::shared_ptr<Key> k = create ? reg::walkCreate(reg::rootKey(root), levels) : reg::walk(reg::rootKey(root), levels);
+  if (k) last = LastFound{root, path, k};
+  return k;
 }
 
-// The key at the path below a root, created when missing.
-std::shared_ptr<Key> makeKey(HKEY root, const std::string& path) {
-  std::vector<std::string> levels;
-  if (!reg::rootKey(root) || !reg::splitPath(path, levels)) return nullptr;
-  return reg::walkCreate(reg::rootKey(root), levels);
-}
+std::shared_ptr<Key> findKey(HKEY root, const std::string& path) { return keyAt(root, path, false); }
+
+std::shared_ptr<Key> makeKey(HKEY root, const std::string& path) { return keyAt(root, path, true); }
 
 }  // namespace
 
@@ -292,7 +332,7 @@ bool regKeyExists(HKEY root, const std::string& path) { return findKey(root, pat
 std::vector<std::string> regSubkeys(HKEY root, const std::string& path) {
   std::vector<std::string> out;
   if (auto k = findKey(root, path))
-    for (const auto& c : k->children) out.push_back(c->name);
+    for (const reg::Key* c : k->ordered()) out.push_back(c->name);
   return out;
 }
 
@@ -334,6 +374,10 @@ void regSetReadOnly(HKEY root, const std::string& path, bool readOnly) {
 void regClear() { emptyTrees(); }
 
 bool regKeepsItself() { return false; }
+
+unsigned long long regChangeCount() { return reg::changeCount; }
+
+bool regUsePrivateTrees(std::string*) { return true; }
 
 std::vector<RegTree> regEditorTrees() { return {{HKEY_CURRENT_USER, ""}, {HKEY_LOCAL_MACHINE, ""}}; }
 
@@ -435,7 +479,7 @@ LSTATUS WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LP
   if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   if (shouldFail("RegQueryInfoKeyA")) return ERROR_ACCESS_DENIED;
   DWORD maxKey = 0, maxName = 0, maxData = 0;
-  for (const auto& c : k->children) maxKey = std::max(maxKey, DWORD(c->name.size()));
+  for (const auto& [key, c] : k->children) maxKey = std::max(maxKey, DWORD(c->name.size()));
   for (const auto& v : k->values) {
     maxName = std::max(maxName, DWORD(v.name.size()));
     maxData = std::max(maxData, DWORD(v.data.size()));
@@ -462,8 +506,9 @@ LSTATUS WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName
   if (s != ERROR_SUCCESS) return s;
   if (!(access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
   if (shouldFail("RegEnumKeyA")) return ERROR_ACCESS_DENIED;
-  if (dwIndex >= k->children.size()) return ERROR_NO_MORE_ITEMS;
-  const std::string& name = k->children[dwIndex]->name;
+  const std::vector<reg::Key*>& order = k->ordered();
+  if (dwIndex >= order.size()) return ERROR_NO_MORE_ITEMS;
+  const std::string& name = order[dwIndex]->name;
   if (!lpName || cchName < name.size() + 1) return ERROR_MORE_DATA;
   std::memcpy(lpName, name.c_str(), name.size() + 1);
   return ERROR_SUCCESS;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/win32.h"
@@ -17,23 +18,36 @@ struct Value {
   std::vector<BYTE> data;
 };
 
-// One key. Subkeys stay in case-blind order of their names, which gives
-// enumeration its stable order; values keep the order of their first write.
+// One key. Subkeys and values are found by their case-blind names in
+// constant time, so that a key of many thousand subkeys or values loads in
+// linear time; subkeys are enumerated in the order of those names (the
+// registry's stable order), values in the order of their first write.
 struct Key {
   std::string name;
   Key* parent = nullptr;
-  std::vector<std::shared_ptr<Key>> children;
+  std::unordered_map<std::string, std::shared_ptr<Key>> children;
   std::vector<Value> values;
-  bool readOnly = false;  // the user may not change this key or anything below it
-  bool deleted = false;   // removed while a handle still referred to it
+  std::unordered_map<std::string, size_t> valueAt;  // index into values by case-blind name
+  bool readOnly = false;                            // the user may not change this key or anything below it
+  bool deleted = false;                             // removed while a handle still referred to it
 
   std::shared_ptr<Key> child(const std::string& childName) const;
   std::shared_ptr<Key> addChild(const std::string& childName);
   void removeChild(const Key* k);
+  // The subkeys in enumeration order (sorted once after each change).
+  const std::vector<Key*>& ordered() const;
   Value* value(const std::string& valueName);
   void setValue(const std::string& valueName, DWORD type, const std::vector<BYTE>& data);
   bool removeValue(const std::string& valueName);
+
+ private:
+  mutable std::vector<Key*> mOrdered;
+  mutable bool mOrderedValid = false;
 };
+
+// Grows with every change to either tree, made by a Win32 call or the
+// control interface.
+extern unsigned long long changeCount;
 
 // Names compare as the registry compares them: without regard to case, in
 // the ANSI code page.

@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,10 +36,18 @@ bool makeFolder(const std::string& path, std::string* reason) {
 bool readFile(const std::string& path, std::string& bytes, std::string* reason, bool* missing) {
   if (missing) *missing = false;
   bytes.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a pipe nobody writes is refused, not waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (missing) *missing = errno == ENOENT;
     if (reason) *reason = std::strerror(errno);
+    return false;
+  }
+  // A device or a pipe may never end (/dev/zero): only files are read.
+  struct stat sb;
+  if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    if (reason) *reason = "not a regular file";
+    close(fd);
     return false;
   }
   char buf[65536];
@@ -54,6 +64,14 @@ bool readFile(const std::string& path, std::string& bytes, std::string* reason, 
   }
   close(fd);
   return true;
+}
+
+void adviseFilledWhole(void* block, size_t size) {
+  // Whole huge pages only: the block's start rounded up, its end down.
+  const uintptr_t huge = uintptr_t(2) << 20;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(huge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 std::string executablePath() {

@@ -25,6 +25,14 @@ namespace {
 
 std::string lower(const std::string& s) { return codec::foldLower(codec::kAnsiCodePage, s); }
 
+// Whether two names are the same but for case.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (codec::foldLower(codec::kAnsiCodePage, a[i]) != codec::foldLower(codec::kAnsiCodePage, b[i])) return false;
+  return true;
+}
+
 struct WindowClass {
   std::string name;
   UINT style;
@@ -122,6 +130,14 @@ struct State {
   DWORD lastError = 0;
   std::function<void(HWND, bool)> visibilityObserver;
   HWND leaveTracked = nullptr;  // told with WM_MOUSELEAVE when the mouse leaves it
+  // The windows found lately, by their handle's low bits: a tip's rest
+  // asks for the same few windows (the tip, the drawing window, the frame)
+  // a hundred times over.
+  static constexpr size_t kFound = 16;
+  struct Found {
+    uintptr_t handle = 0;
+    Window* window = nullptr;
+  } found[kFound];
 };
 
 State& st() {
@@ -130,9 +146,20 @@ State& st() {
 }
 
 Window* find(HWND h) {
-  auto it = st().windows.find(uintptr_t(h));
-  if (it == st().windows.end() || it->second->destroying) return nullptr;
-  return it->second.get();
+  State& s = st();
+  State::Found& f = s.found[(uintptr_t(h) >> 1) % State::kFound];  // handles go up by two
+  if (f.window && f.handle == uintptr_t(h)) return f.window->destroying ? nullptr : f.window;
+  auto it = s.windows.find(uintptr_t(h));
+  if (it == s.windows.end()) return nullptr;
+  f.handle = uintptr_t(h);
+  f.window = it->second.get();
+  return it->second->destroying ? nullptr : it->second.get();
+}
+
+// Forgets the windows found lately (an entry leaves the table, or a new
+// one comes).
+void forgetFound() {
+  for (State::Found& f : st().found) f = State::Found();
 }
 
 std::vector<HWND>& siblingsOf(Window* w) {
@@ -477,8 +504,9 @@ void finishDestroy(HWND h) {
   if (st().leaveTracked == h) st().leaveTracked = nullptr;
   if (!w->system) {
     release(Res::Window);
-    logCall("DestroyWindow " + w->className);
+    if (recordingCalls()) logCall("DestroyWindow " + w->className);
   }
+  forgetFound();
   st().windows.erase(uintptr_t(h));
 }
 
@@ -801,6 +829,7 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   w->underAt = RECT{0, 0, 0, 0};
   w->saved = false;
   Window* raw = w.get();
+  forgetFound();
   st().windows[uintptr_t(h)] = std::move(w);
   linkNew(raw, h);
   if (raw->visible && visibleChain(raw)) invalidateTree(h, nullptr, true);
@@ -978,14 +1007,14 @@ std::string windowText(HWND hwnd) {
 
 HWND findWindow(const char* className) {
   for (auto& [id, w] : st().windows)
-    if (!w->destroying && lower(w->className) == lower(className)) return reinterpret_cast<HWND>(id);
+    if (!w->destroying && sameName(w->className, className)) return reinterpret_cast<HWND>(id);
   return nullptr;
 }
 
 std::vector<HWND> windowsOfClass(const char* className) {
   std::vector<HWND> out;
   for (auto& [id, w] : st().windows)
-    if (!w->destroying && lower(w->className) == lower(className)) out.push_back(reinterpret_cast<HWND>(id));
+    if (!w->destroying && sameName(w->className, className)) out.push_back(reinterpret_cast<HWND>(id));
   return out;
 }
 
@@ -1172,7 +1201,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
     return 0;
   }
   std::string key = lower(wc->lpszClassName);
-  logCall(std::string("RegisterClassA ") + wc->lpszClassName);
+  if (recordingCalls()) logCall(std::string("RegisterClassA ") + wc->lpszClassName);
   if (st().classes.count(key)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -1188,7 +1217,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE inst) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  logCall(std::string("UnregisterClassA ") + name);
+  if (recordingCalls()) logCall(std::string("UnregisterClassA ") + name);
   auto it = st().classes.find(lower(name));
   if (it == st().classes.end() || it->second.instance != inst) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -1204,7 +1233,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE inst) {
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int w, int h,
                             HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  logCall(std::string("CreateWindowExA ") + (className ? className : "?"));
+  if (recordingCalls()) logCall(std::string("CreateWindowExA ") + (className ? className : "?"));
   if (shouldFail("CreateWindowExA")) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -1249,6 +1278,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   win->underAt = RECT{0, 0, 0, 0};
   win->saved = false;
   Window* raw = win.get();
+  forgetFound();
   st().windows[uintptr_t(hwnd)] = std::move(win);
   linkNew(raw, hwnd);
   acquire(Res::Window);
@@ -1335,7 +1365,7 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  logCall(std::string("RegisterWindowMessageA ") + name);
+  if (recordingCalls()) logCall(std::string("RegisterWindowMessageA ") + name);
   std::string key = lower(name);
   auto it = st().messages.find(key);
   if (it != st().messages.end()) return it->second;
@@ -1463,8 +1493,8 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC proc, HINSTANCE hmod, DWORD threadId) {
   const char* name = idHook == WH_MOUSE ? "WH_MOUSE" : idHook == WH_KEYBOARD ? "WH_KEYBOARD" : "WH_OTHER";
-  logCall(std::string("SetWindowsHookExA ") + name);
-  if (shouldFail(std::string("SetWindowsHookExA:") + name)) {
+  if (recordingCalls()) logCall(std::string("SetWindowsHookExA ") + name);
+  if (faultsSet() && shouldFail(std::string("SetWindowsHookExA:") + name)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -1499,7 +1529,8 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk) {
     SetLastError(ERROR_INVALID_HOOK_HANDLE);
     return FALSE;
   }
-  logCall(std::string("UnhookWindowsHookEx ") + (it->type == WH_MOUSE ? "WH_MOUSE" : "WH_KEYBOARD"));
+  if (recordingCalls())
+    logCall(std::string("UnhookWindowsHookEx ") + (it->type == WH_MOUSE ? "WH_MOUSE" : "WH_KEYBOARD"));
   // A chain that is running keeps its place until it returns.
   if (st().runningHooks.empty())
     hs.erase(it);
@@ -1530,7 +1561,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  logCall("SetTimer " + std::to_string(id) + " " + std::to_string(elapse));
+  if (recordingCalls()) logCall("SetTimer " + std::to_string(id) + " " + std::to_string(elapse));
   elapse = std::min<UINT>(std::max<UINT>(elapse, USER_TIMER_MINIMUM), USER_TIMER_MAXIMUM);
   auto& t = st().timers;
   for (auto& tm : t)
@@ -1553,7 +1584,7 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("KillTimer " + std::to_string(id));
+  if (recordingCalls()) logCall("KillTimer " + std::to_string(id));
   auto& t = st().timers;
   for (auto it = t.begin(); it != t.end(); ++it)
     if (it->hwnd == hwnd && it->id == id) {
@@ -1636,8 +1667,9 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cx) +
-          " " + std::to_string(cy) + " " + std::to_string(repaint));
+  if (recordingCalls())
+    logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+            std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(repaint));
   return applyWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
@@ -1647,13 +1679,15 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  std::string place = (flags & SWP_NOZORDER)    ? ""
-                      : after == HWND_TOP       ? " top"
-                      : after == HWND_BOTTOM    ? " bottom"
-                      : after == HWND_TOPMOST   ? " topmost"
-                      : after == HWND_NOTOPMOST ? " not topmost"
-                                                : " after";
-  if (!w->system) logCall("SetWindowPos " + w->className + place);
+  if (recordingCalls() && !w->system) {
+    const char* place = (flags & SWP_NOZORDER)    ? ""
+                        : after == HWND_TOP       ? " top"
+                        : after == HWND_BOTTOM    ? " bottom"
+                        : after == HWND_TOPMOST   ? " topmost"
+                        : after == HWND_NOTOPMOST ? " not topmost"
+                                                  : " after";
+    logCall("SetWindowPos " + w->className + place);
+  }
   return applyWindowPos(w, after, x, y, cx, cy, flags);
 }
 
@@ -1663,7 +1697,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
+  if (recordingCalls()) logCall("ShowWindow " + w->className + " " + std::to_string(cmd));
   bool was = w->visible;
   bool show = cmd != SW_HIDE;
   if (was != show) {
@@ -1682,7 +1716,7 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     return FALSE;
   }
   // The editor's own windows (its status bar's text) are not the module's calls.
-  if (!find(hwnd)->system) logCall("SetWindowTextA " + find(hwnd)->className);
+  if (recordingCalls() && !find(hwnd)->system) logCall("SetWindowTextA " + find(hwnd)->className);
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
@@ -1714,7 +1748,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (!w->system) logCall("InvalidateRect " + w->className);
+  if (recordingCalls() && !w->system) logCall("InvalidateRect " + w->className);
   invalidate(w, rect, erase != FALSE);
   return TRUE;
 }
@@ -1844,7 +1878,7 @@ HWND WINAPI SetFocus(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
+  if (recordingCalls()) logCall("SetFocus " + (hwnd ? find(hwnd)->className : std::string("-")));
   HWND old = st().focus;
   if (old == hwnd) return old;
   st().focus = hwnd;

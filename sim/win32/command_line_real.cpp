@@ -17,8 +17,11 @@ namespace {
 constexpr int kTranscriptId = 1;
 constexpr int kPromptId = 2;
 constexpr int kInputId = 3;
-// The transcript area holds this many of the last lines.
+// The transcript area holds this many of the last lines, each cut to this
+// many characters: the edit control lays a long line out again for every
+// change, in time that grows with the square of its length.
 constexpr size_t kShownLines = 400;
+constexpr size_t kShownLineChars = 1000;
 
 struct CommandLineState {
   HWND window = nullptr;
@@ -117,9 +120,15 @@ std::string shownLines(const std::string& finished) {
   if (lines > kShownLines) ++from;
   std::string out;
   out.reserve(finished.size() - from + lines + 8);
+  size_t column = 0;
   for (size_t i = from; i < finished.size(); ++i) {
-    if (finished[i] == '\n') out += '\r';
-    out += finished[i];
+    if (finished[i] == '\n') {
+      out += "\r\n";
+      column = 0;
+      continue;
+    }
+    if (column < kShownLineChars) out += finished[i];
+    if (++column == kShownLineChars + 1) out += "...";
   }
   // The last finished line stays at the bottom, not an empty one after it.
   if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);

@@ -60,5 +60,7 @@ SIZE realMetric(const LOGFONTA& font, const std::string& line) {
 
 // GDI measures with the real fonts already.
 bool useRealFontMetrics() { return true; }
+bool realFontMissing() { return false; }
+bool loadFontConfiguration() { return true; }
 
 }  // namespace sim::win

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "resources/texts.h"
+#include "settings/application_entry.h"
 #include "settings/registry_key.h"
 #include "settings/settings.h"
 #include "shell/state.h"
@@ -23,20 +24,10 @@ const char kCommandsKey[] = "Commands";
 const char kLoaderKey[] = "Loader";
 const char kModuleValue[] = "MODULE";
 const char kNameKey[] = "Name";
-const char kLoadCtrlsValue[] = "LoadCtrls";
 const char kRegPathValue[] = "RegPath";
 const char kCurrentUserRoot[] = "\\\\HKEY_CURRENT_USER";
 
-// Load-reason flags of the editor: 2 at its start-up, 4 on one of the
-// listed commands, 8 on request.
-constexpr int32_t kLoadAtStartup = 2 | 4 | 8;
-constexpr int32_t kLoadOnDemand = 4 | 8;
-
 }  // namespace
-
-std::string applicationKeyPath() { return "Applications\\" + loadText(TextId::kApplicationName); }
-
-int32_t loadCtrlsFor(int32_t autoLoad) { return autoLoad ? kLoadAtStartup : kLoadOnDemand; }
 
 void registerDemandLoad() {
   commandNames.ensureLoaded();

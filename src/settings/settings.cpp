@@ -10,7 +10,7 @@
 
 #include "host/ads.h"
 #include "resources/texts.h"
-#include "settings/demand_load.h"
+#include "settings/application_entry.h"
 #include "settings/registry_key.h"
 
 namespace {
@@ -23,7 +23,6 @@ const char kSettingsKey[] = "Settings";
 const char kTimerIntervalValue[] = "TimerInterval";
 const char kEnabledValue[] = "Enabled";
 const char kAutoLoadValue[] = "AutoLoad";
-const char kLoadCtrlsValue[] = "LoadCtrls";
 
 // Words of the configuration store that switch the tip off, in the order
 // they are compared.

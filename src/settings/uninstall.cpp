@@ -6,7 +6,7 @@
 #include <string>
 
 #include "resources/texts.h"
-#include "settings/demand_load.h"
+#include "settings/application_entry.h"
 #include "settings/registry_key.h"
 #include "shell/resource_override.h"
 

@@ -309,14 +309,28 @@ void caseRegistry() {
   expect(readString(HKEY_CURRENT_USER, std::string(kAppRoot) + "\\Name", "Vistrel") == "Vistrel", "the group in Name");
 }
 
-// Each family's tip, as the substitute shows it for the same entity.
+// Each family's tip, as the substitute shows it for the same entity: lines,
+// circles, arcs, points, polylines, text, references, solids, regions,
+// dimensions (with and without overrides), images and viewports.
 void caseFamilyTips() {
-  const char* handles[] = {"10", "11", "12", "13", "14", "15", "16", "17"};
+  const char* handles[] = {"10", "11", "12", "13", "14", "15", "16", "17", "19", "1A", "1B", "1C", "1D", "1E"};
   for (const char* h : handles) {
     std::string shown = peekAt(h);
     std::string want = expectedTip(h);
     expect(shown == want, std::string("entity ") + h + ": " + quoted(shown) + ", the substitute's " + quoted(want));
   }
+}
+
+// Each description of a solid prints a line feed on the command line and
+// then shows the prompt again.
+void caseSolidOnTheCommandLine() {
+  size_t written = session().transcript.size(), called = session().calls.size();
+  peekAt("19");
+  std::string added = session().transcript.substr(written);
+  int prompts = 0;
+  for (size_t i = called; i < session().calls.size(); ++i) prompts += session().calls[i] == "acedPostCommandPrompt";
+  expect(!added.empty() && added == std::string(added.size(), '\n'), "line feeds printed: " + quoted(added));
+  expect(prompts == int(added.size()), number(prompts) + " prompts after " + number(added.size()) + " line feeds");
 }
 
 // Ctrl while a tip is shown peeks again, into the block reference.
@@ -446,6 +460,7 @@ const Case kCases[] = {
     {"ADrawingLoadDefinesTheLispFunction", caseDrawingLoad},
     {"StartUpWritesTheDemandLoadEntries", caseRegistry},
     {"PeekShowsEachFamilysTipAsTheSubstituteDoes", caseFamilyTips},
+    {"ASolidsDescriptionLeavesTheCommandLineTidy", caseSolidOnTheCommandLine},
     {"CtrlOverAReferenceDescribesTheEntityInside", caseCtrl},
     {"TheOptionsCommandStoresItsAnswers", caseOptionsCommand},
     {"TheLispFunctionSetsTheIntervalAndAnswers", caseLispFunction},

@@ -47,20 +47,6 @@ short variable(const char* name) {
   return -1;
 }
 
-void freeChain(resbuf* rb) {
-  while (rb) {
-    resbuf* next = rb->rbnext;
-    std::free(rb);
-    rb = next;
-  }
-}
-
-resbuf* newBuffer(short type) {
-  resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
-  rb->restype = type;
-  return rb;
-}
-
 // The command stack the module adds its group to.
 class CommandStack : public AcEdCommandStack {
  public:
@@ -193,7 +179,7 @@ int ads_printf(const char* format, ...) {
   return n < 0 ? RTERROR : RTNORM;
 }
 
-void acedPostCommandPrompt(void) {}
+void acedPostCommandPrompt(void) { session().calls.push_back("acedPostCommandPrompt"); }
 int acedAcadInQuiescentState(void) { return 1; }
 
 int ads_initget(int, const char*) { return RTNORM; }

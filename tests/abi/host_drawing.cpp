@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/ads.h"
+
 namespace abi {
 namespace {
 
@@ -274,6 +276,152 @@ class Reference : public HostEntity<AcDbBlockReference> {
   double mScale, mRotation;
 };
 
+// A box along the world's axes, solid throughout.
+class Solid : public HostEntity<AcDb3dSolid> {
+ public:
+  Solid(AcGePoint3d lo, AcGePoint3d hi) : mLo(lo), mHi(hi) {}
+  Acad::ErrorStatus getMassProp(double& volume, AcGePoint3d& centroid, double momInertia[3], double prodInertia[3],
+                                double prinMoments[3], AcGeVector3d prinAxes[3], double radiiGyration[3],
+                                AcDbExtents& extents) const override {
+    double a = mHi.x - mLo.x, b = mHi.y - mLo.y, c = mHi.z - mLo.z;
+    volume = a * b * c;
+    centroid = AcGePoint3d((mLo.x + mHi.x) / 2, (mLo.y + mHi.y) / 2, (mLo.z + mHi.z) / 2);
+    // About the centroid's axes, then moved to the world's.
+    double own[3] = {volume * (b * b + c * c) / 12, volume * (a * a + c * c) / 12, volume * (a * a + b * b) / 12};
+    const AcGePoint3d& g = centroid;
+    momInertia[0] = own[0] + volume * (g.y * g.y + g.z * g.z);
+    momInertia[1] = own[1] + volume * (g.x * g.x + g.z * g.z);
+    momInertia[2] = own[2] + volume * (g.x * g.x + g.y * g.y);
+    prodInertia[0] = volume * g.x * g.y;
+    prodInertia[1] = volume * g.y * g.z;
+    prodInertia[2] = volume * g.z * g.x;
+    const AcGeVector3d axes[3] = {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis};
+    for (int i = 0; i < 3; ++i) {
+      prinMoments[i] = own[i];
+      prinAxes[i] = axes[i];
+      radiiGyration[i] = std::sqrt(momInertia[i] / volume);
+    }
+    extents.set(mLo, mHi);
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus getArea(double& area) const override {
+    double a = mHi.x - mLo.x, b = mHi.y - mLo.y, c = mHi.z - mLo.z;
+    area = 2 * (a * b + b * c + c * a);
+    return Acad::eOk;
+  }
+
+ private:
+  AcGePoint3d mLo, mHi;
+};
+
+// A rectangle of the XY plane.
+class Region : public HostEntity<AcDbRegion> {
+ public:
+  Region(AcGePoint2d lo, AcGePoint2d hi) : mLo(lo), mHi(hi) {}
+  Acad::ErrorStatus getArea(double& area) const override {
+    area = (mHi.x - mLo.x) * (mHi.y - mLo.y);
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus getPerimeter(double& perimeter) const override {
+    perimeter = 2 * ((mHi.x - mLo.x) + (mHi.y - mLo.y));
+    return Acad::eOk;
+  }
+  AcGeVector3d normal() const override { return AcGeVector3d::kZAxis; }
+
+ private:
+  AcGePoint2d mLo, mHi;
+};
+
+// An image file: the name the drawing stores, and the one it was found
+// under (the same file, its name in other letters).
+class ImageDef : public HostObject<AcDbRasterImageDef> {
+ public:
+  ImageDef(std::string stored, std::string active, AcGeVector2d size, AcGeVector2d pixel)
+      : mStored(stored), mActive(active), mSize(size), mPixel(pixel) {}
+  const char* sourceFileName() const override { return mStored.c_str(); }
+  const char* activeFileName() const override { return mActive.c_str(); }
+  bool isEmbedded() const override { return false; }
+  AcGeVector2d size() const override { return mSize; }
+  AcGeVector2d pixelSize() const override { return mPixel; }
+
+ private:
+  std::string mStored, mActive;
+  AcGeVector2d mSize, mPixel;
+};
+
+// An image placed by the vectors of one pixel along its width and height,
+// clipped by a rectangle.
+class Image : public HostEntity<AcDbRasterImage> {
+ public:
+  Image(AcDbObjectId def, AcGeVector2d defPixel, AcGePoint3d origin, AcGeVector3d pixelU, AcGeVector3d pixelV,
+        AcGeVector2d pixels)
+      : mDef(def), mDefPixel(defPixel), mOrigin(origin), mPixelU(pixelU), mPixelV(pixelV), mPixels(pixels) {}
+  AcDbObjectId imageDefId() const override { return mDef; }
+  AcGeVector2d scale() const override {
+    return AcGeVector2d(mPixelU.length() / mDefPixel.x, mPixelV.length() / mDefPixel.y);
+  }
+  void getOrientation(AcGePoint3d& origin, AcGeVector3d& u, AcGeVector3d& v) const override {
+    origin = mOrigin;
+    u = mPixelU * mPixels.x;
+    v = mPixelV * mPixels.y;
+  }
+  Adesk::Int8 brightness() const override { return 60; }
+  Adesk::Int8 contrast() const override { return 40; }
+  Adesk::Int8 fade() const override { return 10; }
+  bool isClipped() const override { return true; }
+  ClipBoundaryType clipBoundaryType() const override { return kRect; }
+
+ private:
+  AcDbObjectId mDef;
+  AcGeVector2d mDefPixel;
+  AcGePoint3d mOrigin;
+  AcGeVector3d mPixelU, mPixelV;
+  AcGeVector2d mPixels;
+};
+
+// A viewport of paper space: its height on the sheet, the model's height
+// it shows, how it shows and plots.
+class Viewport : public HostEntity<AcDbViewport> {
+ public:
+  Viewport(double height, double viewHeight, bool perspective, bool hiddenLines)
+      : mHeight(height), mViewHeight(viewHeight), mPerspective(perspective), mHiddenLines(hiddenLines) {}
+  double height() const { return mHeight; }
+  double viewHeight() const { return mViewHeight; }
+  bool isPerspectiveOn() const { return mPerspective; }
+  bool hiddenLinesRemoved() const { return mHiddenLines; }
+
+ private:
+  double mHeight, mViewHeight;
+  bool mPerspective, mHiddenLines;
+};
+
+class DimStyle : public HostObject<AcDbDimStyleTableRecord> {};
+
+// A dimension of a style, with its text override; one that overrides a
+// setting of its style says so in the "ACAD" extended data, as the editor
+// keeps it.
+class Dimension : public HostEntity<AcDbRotatedDimension> {
+ public:
+  Dimension(AcDbObjectId style, std::string text, bool styleOverride)
+      : mStyle(style), mText(text), mStyleOverride(styleOverride) {}
+  AcDbObjectId dimensionStyle() const { return mStyle; }
+  char* dimensionText() const { return textCopy(mText); }
+  resbuf* xData(const char* app) const override {
+    if (!mStyleOverride || !app || std::strcmp(app, "ACAD") != 0) return nullptr;
+    return resultChain({{AcDbXdRegAppName, "ACAD"},
+                        {AcDbXdAsciiString, "DSTYLE"},
+                        {AcDbXdControlString, "{"},
+                        {1070, "40"},
+                        {1040, "2.5"},
+                        {AcDbXdControlString, "}"}});
+  }
+
+ private:
+  AcDbObjectId mStyle;
+  std::string mText;
+  bool mStyleOverride;
+};
+
 AcDbObjectId add(AcDbObject* object, const std::string& handle, const std::string& layer = "0",
                  const std::string& linetype = "BYLAYER", Adesk::UInt16 color = 256) {
   entries().push_back(Entry{object, handle, "", layer, linetype, color, 0});
@@ -321,6 +469,46 @@ char* textCopy(const std::string& text) {
   return copy;
 }
 
+// The buffers whose value is a text of their own.
+bool holdsText(short type) {
+  return type == RTSTR || (type >= 1000 && type <= 1003) || type == 1005 || (type >= 0 && type <= 9);
+}
+
+resbuf* newBuffer(short type) {
+  resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+  rb->restype = type;
+  return rb;
+}
+
+resbuf* resultChain(const std::vector<std::pair<short, std::string>>& values) {
+  resbuf* head = nullptr;
+  resbuf** tail = &head;
+  for (const auto& v : values) {
+    resbuf* rb = newBuffer(v.first);
+    if (v.first == 1070)
+      rb->resval.rint = short(std::atoi(v.second.c_str()));
+    else if (v.first == 1040)
+      rb->resval.rreal = std::strtod(v.second.c_str(), nullptr);
+    else if (holdsText(v.first)) {
+      rb->resval.rstring = static_cast<char*>(std::malloc(v.second.size() + 1));
+      std::memcpy(rb->resval.rstring, v.second.c_str(), v.second.size() + 1);
+    }
+    *tail = rb;
+    tail = &rb->rbnext;
+  }
+  ++balance().resbufChains;
+  return head;
+}
+
+void freeChain(resbuf* rb) {
+  while (rb) {
+    resbuf* next = rb->rbnext;
+    if (holdsText(rb->restype)) std::free(rb->resval.rstring);
+    std::free(rb);
+    rb = next;
+  }
+}
+
 void makeDrawing() {
   if (!entries().empty()) return;
   const double degree = kPi / 180;
@@ -335,6 +523,16 @@ void makeDrawing() {
   add(new Polyline({AcGePoint2d(0, 100), AcGePoint2d(20, 100), AcGePoint2d(20, 110), AcGePoint2d(0, 110)}, 0.5), "15");
   add(new Text(AcGePoint3d(100, 100, 0), 2.5, "Hello", style), "16");
   add(new Reference(box, AcGePoint3d(200, 100, 0), 2, 30 * degree), "17");
+  add(new Solid(AcGePoint3d(0, 200, 0), AcGePoint3d(10, 220, 30)), "19", "0", "BYLAYER", 4);
+  add(new Region(AcGePoint2d(50, 200), AcGePoint2d(250, 300)), "1A", "WALLS");
+  AcDbObjectId iso = addRecord(new DimStyle, "ISO-25");
+  add(new Dimension(iso, "42 mm", true), "1B");
+  add(new Dimension(iso, "<> mm", false), "1C");
+  const AcGeVector2d defPixel(0.1, 0.1);
+  AcDbObjectId survey = add(new ImageDef("survey.jpg", "SURVEY.JPG", AcGeVector2d(200, 100), defPixel), "30");
+  const AcGeVector3d along(std::cos(30 * degree), std::sin(30 * degree), 0), across(-along.y, along.x, 0);
+  add(new Image(survey, defPixel, AcGePoint3d(300, 200, 0), along * 0.2, across * 0.1, AcGeVector2d(200, 100)), "1D");
+  add(new Viewport(1, 48, true, true), "1E");
 }
 
 }  // namespace abi
@@ -429,8 +627,8 @@ Adesk::Boolean AcDbAttributeDefinition::isInvisible() const { return Adesk::kFal
 Adesk::Boolean AcDbAttributeDefinition::isConstant() const { return Adesk::kFalse; }
 Adesk::Boolean AcDbAttributeDefinition::isVerifiable() const { return Adesk::kFalse; }
 Adesk::Boolean AcDbAttributeDefinition::isPreset() const { return Adesk::kFalse; }
-char* AcDbDimension::dimensionText() const { return nullptr; }
-AcDbObjectId AcDbDimension::dimensionStyle() const { return AcDbObjectId(); }
+char* AcDbDimension::dimensionText() const { return as<abi::Dimension>(this).dimensionText(); }
+AcDbObjectId AcDbDimension::dimensionStyle() const { return as<abi::Dimension>(this).dimensionStyle(); }
 AcDbObjectIterator* AcDb2dPolyline::vertexIterator() const { return nullptr; }
 AcDb::Poly2dType AcDb2dPolyline::polyType() const { return AcDb::k2dSimplePoly; }
 double AcDb2dVertex::startWidth() const { return 0; }
@@ -439,7 +637,7 @@ void AcDbObjectIterator::start(Adesk::Boolean) {}
 Adesk::Boolean AcDbObjectIterator::done() const { return Adesk::kTrue; }
 void AcDbObjectIterator::step(Adesk::Boolean, Adesk::Boolean) {}
 AcDbObjectId AcDbObjectIterator::objectId() const { return AcDbObjectId(); }
-double AcDbViewport::height() const { return 0; }
-double AcDbViewport::viewHeight() const { return 0; }
-Adesk::Boolean AcDbViewport::isPerspectiveOn() const { return Adesk::kFalse; }
-Adesk::Boolean AcDbViewport::hiddenLinesRemoved() const { return Adesk::kFalse; }
+double AcDbViewport::height() const { return as<Viewport>(this).height(); }
+double AcDbViewport::viewHeight() const { return as<Viewport>(this).viewHeight(); }
+Adesk::Boolean AcDbViewport::isPerspectiveOn() const { return as<Viewport>(this).isPerspectiveOn(); }
+Adesk::Boolean AcDbViewport::hiddenLinesRemoved() const { return as<Viewport>(this).hiddenLinesRemoved(); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/acdb_entities2.h"
@@ -39,6 +40,13 @@ Entry* entryOf(AcDbObjectId id);
 AcDbObjectId idOfHandle(const std::string& handle);
 // A copy of a text on the runtime's heap, as the module frees it.
 char* textCopy(const std::string& text);
+
+// A result buffer on the runtime's heap, and a chain of them whose values
+// are given as text (the extended data's reals, shorts and texts), as
+// ads_relrb gives them back; freeChain releases a chain and its texts.
+resbuf* newBuffer(short type);
+resbuf* resultChain(const std::vector<std::pair<short, std::string>>& values);
+void freeChain(resbuf* chain);
 
 // Makes the drawing once: the entities of families.dxf and the records
 // they use.

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "tests/scenarios/drawing_expectations.h"
+#include "tests/scenarios/hostile_expectations.h"
 #include "tests/scenarios/scenario.h"
 
 namespace {
 
 using namespace scenario;
 namespace dx = drawing_expectations;
+namespace hx = hostile_expectations;
 
 }  // namespace
 
@@ -27,5 +29,34 @@ SCENARIO(EditorOpensRepositoryDrawingsAndShowsTheTipOfAnEntity) {
     std::string shown = "]\n" + std::string(t.tip) + "[end tip]\n";
     CHECK_MSG(r.status == 0 && r.out.find(shown) != std::string::npos,
               std::string(t.drawing) + " " + t.handle + ": exit status " + std::to_string(r.status) + ":\n" + r.out);
+  }
+}
+
+// Each hostile drawing of the project is described alike on every build:
+// the same points picked, the same tips to the digit, the same words for
+// what cannot be read.
+SCENARIO(HostileDrawingsAreDescribedAlikeOnEveryBuild) {
+  for (const hx::Described& d : hx::kDescribed) {
+    std::string drawing = sourceFile(std::string("tests/fixtures/hostile/") + d.drawing);
+    EditorRun r = runEditor({"describe-all", drawing});
+    // Standard error comes between the lines of standard output: its lines
+    // are taken out whole.
+    std::string rest = r.out, said;
+    auto takeOut = [&rest](const std::string& start) {
+      size_t at = rest.find(start);
+      if (at == std::string::npos) return std::string();
+      size_t end = rest.find('\n', at);
+      end = end == std::string::npos ? rest.size() : end + 1;
+      std::string line = rest.substr(at, end - at);
+      rest.erase(at, end - at);
+      return line;
+    };
+    said = takeOut("vistrel-editor: " + drawing + ":");
+    takeOut("describe-all: ");
+    std::string wantSaid = *d.said ? "vistrel-editor: " + drawing + d.said + "\n" : std::string();
+    CHECK_MSG(r.status == d.status,
+              std::string(d.drawing) + ": exit status " + std::to_string(r.status) + "\n" + r.out);
+    CHECK_MSG(rest == d.entities, std::string(d.drawing) + ":\n" + rest + "--- wanted:\n" + d.entities);
+    CHECK_MSG(said == wantSaid, std::string(d.drawing) + ": said " + said + "--- wanted: " + wantSaid);
   }
 }

@@ -56,16 +56,11 @@ SCENARIO(EditorRunsTheLispFunction) {
   CHECK_MSG(r.status == 0 && has(r, "Command: (Vistrel 750 nil)\n(nil 750)\n"), said(r));
 }
 
-// The next run finds the setting: in the real registry, which keeps itself,
-// or in the substitute's file.
+// The next run on the same file finds the setting, on either build.
 SCENARIO(EditorKeepsTheSettingForTheNextRun) {
-  std::vector<std::string> registry{"--registry", scratchFile("registry.reg")};
-  std::vector<std::string> first = registry;
-  first.insert(first.end(), {"--type", "(Vistrel 750 nil)"});
-  REQUIRE(runEditor(first).status == 0);
-  std::vector<std::string> next = sim::win::regKeepsItself() ? std::vector<std::string>{} : registry;
-  next.insert(next.end(), {"--type", "(Vistrel)"});
-  EditorRun r = runEditor(next);
+  std::string file = scratchFile("registry.reg");
+  REQUIRE(runEditor({"--registry", file, "--type", "(Vistrel 750 nil)"}).status == 0);
+  EditorRun r = runEditor({"--registry", file, "--type", "(Vistrel)"});
   CHECK_MSG(r.status == 0 && has(r, "Command: (Vistrel)\n(nil 750)\n"), said(r));
 }
 
@@ -88,4 +83,18 @@ SCENARIO(EditorRunsAScriptWithRealInput) {
             "Vistrel\nT\n750\n@answer no\nVistrelUninstall\n(Vistrel)\n");
   EditorRun r = runEditor({"--registry", scratchFile("registry.reg"), "--script", script});
   CHECK_MSG(r.status == 0 && has(r, "Command: (Vistrel)\n(T 750)\n"), said(r));
+}
+
+// Lines far longer than anyone types: 20,000 opening and 20,000 closing
+// parentheses, then an unknown command of 200,000 characters. Both are
+// answered, and the next line is read.
+SCENARIO(EditorAnswersVeryLongLines) {
+  std::string script = scratchFile("long.scr");
+  writeFile(script,
+            std::string(20000, '(') + std::string(20000, ')') + "\n" + std::string(200000, 'x') + "\n(Vistrel)\n");
+  EditorRun r = runEditor({"--registry", scratchFile("registry.reg"), "--script", script});
+  CHECK_MSG(r.status == 0, said(r).substr(0, 2000));
+  CHECK_MSG(has(r, "\n; error: internal stack limit reached"), said(r).substr(0, 2000));
+  CHECK_MSG(has(r, "Unknown command \"" + std::string(200000, 'X') + "\".  Type HELP"), said(r).substr(0, 2000));
+  CHECK_MSG(has(r, "Command: (Vistrel)\n(T 500)\n"), said(r).substr(0, 2000));
 }

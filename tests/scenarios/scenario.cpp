@@ -201,3 +201,24 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace scenario
+
+namespace scenario {
+
+bool EditorProcess::waitFor(const std::string& text, int times, unsigned ms) {
+  auto seen = [&] {
+    int found = 0;
+    for (size_t at = mOut.find(text); at != std::string::npos && found < times; at = mOut.find(text, at + 1)) ++found;
+    return found >= times;
+  };
+  const unsigned kStep = 20;
+  for (unsigned waited = 0; !seen(); waited += kStep)
+    if (waited >= ms || !pull(kStep)) return seen();
+  return true;
+}
+
+std::string EditorProcess::output() {
+  pull(0);
+  return mOut;
+}
+
+}  // namespace scenario

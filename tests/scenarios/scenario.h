@@ -146,5 +146,41 @@ struct EditorRun {
 // Runs the editor as a user runs it, with no input on the terminal (and on
 // the substitute a data folder of the scenario's own).
 EditorRun runEditor(const std::vector<std::string>& args);
+// The same with a limit on the size of every file it writes, in units of
+// 1024 bytes, as `ulimit -f` sets it (a quota fails a write the same way).
+EditorRun runEditorWithFileLimit(const std::vector<std::string>& args, int kilobytes);
+
+// An editor started in the background, as a second user starts one while
+// the first works, with its input open for one line at a time.
+class EditorProcess {
+ public:
+  explicit EditorProcess(const std::vector<std::string>& args);
+  ~EditorProcess();  // kills it when it still runs
+  EditorProcess(const EditorProcess&) = delete;
+  EditorProcess& operator=(const EditorProcess&) = delete;
+
+  bool started() const;
+  // Types a line (a line end is added).
+  void type(const std::string& line);
+  // Waits until the output holds `text` at least `times` times, at most
+  // `ms` milliseconds; false when it did not come.
+  bool waitFor(const std::string& text, int times = 1, unsigned ms = 30000);
+  // Ends its input, waits for it to end and answers all it said.
+  EditorRun finish();
+  // Ends it at once, as kill -9 or the task manager does.
+  void kill();
+  // What it said so far.
+  std::string output();
+
+  struct Process;
+
+ private:
+  // Adds what it said within `ms` milliseconds to mOut; false once it ended
+  // and said everything.
+  bool pull(unsigned ms);
+
+  std::unique_ptr<Process> mProcess;
+  std::string mOut;
+};
 
 }  // namespace scenario

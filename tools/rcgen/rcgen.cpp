@@ -8,8 +8,11 @@
 //   "VRSC", u32 version (1), u32 entry count,
 //   entries: u16 type, u16 name, u16 language, u16 reserved, u32 offset, u32 size
 //   data: each string block is 16 strings, each a u16 length and its bytes.
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -23,14 +26,26 @@ struct Fail {
   std::string what;
 };
 
-int langValue(const std::string& name) {
+// A whole number written in decimal, or in hexadecimal after 0x, as the
+// resource compiler reads ids; throws Fail naming the line otherwise.
+int numberAt(const std::string& text, const std::string& where, const char* what) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(begin, &end, 0);
+  if (text.empty() || end != begin + text.size() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    throw Fail{where + ": " + what + " '" + text + "' is not a number"};
+  return int(v);
+}
+
+int langValue(const std::string& name, const std::string& where) {
   static const std::map<std::string, int> names = {
       {"LANG_NEUTRAL", 0x00}, {"LANG_ENGLISH", 0x09},    {"LANG_GERMAN", 0x07}, {"SUBLANG_NEUTRAL", 0},
       {"SUBLANG_DEFAULT", 1}, {"SUBLANG_ENGLISH_US", 1}, {"SUBLANG_GERMAN", 1}, {"SUBLANG_ENGLISH_UK", 2},
   };
   auto it = names.find(name);
   if (it != names.end()) return it->second;
-  return std::stoi(name, nullptr, 0);
+  return numberAt(name, where, "the language");
 }
 
 std::string trim(const std::string& s) {
@@ -78,76 +93,105 @@ void put32(std::vector<unsigned char>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xff);
 }
 
-}  // namespace
+// The strings of the script: language -> id -> text.
+using StringTables = std::map<int, std::map<int, std::string>>;
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: rcgen INPUT.rc OUTPUT.cpp\n";
-    return 2;
-  }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::cerr << "rcgen: cannot open " << argv[1] << "\n";
-    return 2;
-  }
-  // language -> id -> text
-  std::map<int, std::map<int, std::string>> tables;
-  try {
-    int lang = 0x409;
-    bool inTable = false, inBody = false;
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw)) {
-      ++lineNo;
-      std::string line = trim(raw);
-      if (line.empty() || line.rfind("//", 0) == 0) continue;
-      std::string where = "line " + std::to_string(lineNo);
-      if (!inBody && line.rfind("LANGUAGE", 0) == 0) {
-        std::string rest = trim(line.substr(8));
-        size_t comma = rest.find(',');
-        if (comma == std::string::npos) throw Fail{where + ": bad LANGUAGE"};
-        int p = langValue(trim(rest.substr(0, comma)));
-        int s = langValue(trim(rest.substr(comma + 1)));
-        lang = (s << 10) | p;
-      } else if (line == "STRINGTABLE") {
-        inTable = true;
-      } else if (inTable && !inBody && (line == "BEGIN" || line == "{")) {
-        inBody = true;
-      } else if (inBody && (line == "END" || line == "}")) {
-        inBody = inTable = false;
-      } else if (inBody) {
-        size_t q = line.find('"');
-        if (q == std::string::npos) throw Fail{where + ": expected id, \"text\""};
-        std::string idText = trim(line.substr(0, q));
-        if (!idText.empty() && idText.back() == ',') idText.pop_back();
-        int id = std::stoi(trim(idText), nullptr, 0);
-        if (id < 0 || id > 0xffff) throw Fail{where + ": id out of range"};
-        std::string text = parseQuoted(line, q, lineNo);
-        if (text.size() > 0xffff) throw Fail{where + ": text too long"};
-        if (!tables[lang].emplace(id, text).second) throw Fail{where + ": duplicate id " + std::to_string(id)};
-      } else {
-        throw Fail{where + ": unexpected '" + line + "'"};
-      }
+// Reads the script line by line, the way a resource compiler walks its
+// statements: LANGUAGE switches the language of the tables that follow,
+// STRINGTABLE opens one, its body holds an id and a quoted text a line.
+class ScriptReader {
+ public:
+  // Takes one line; throws Fail when it is not what the script may hold there.
+  void take(const std::string& raw, int lineNo) {
+    std::string line = trim(raw);
+    if (line.empty() || line.rfind("//", 0) == 0) return;
+    std::string where = "line " + std::to_string(lineNo);
+    if (!mInBody && line.rfind("LANGUAGE", 0) == 0) {
+      mLanguage = language(trim(line.substr(8)), where);
+    } else if (line == "STRINGTABLE") {
+      mInTable = true;
+    } else if (mInTable && !mInBody && (line == "BEGIN" || line == "{")) {
+      mInBody = true;
+    } else if (mInBody && (line == "END" || line == "}")) {
+      mInBody = mInTable = false;
+    } else if (mInBody) {
+      addString(line, lineNo, where);
+    } else {
+      throw Fail{where + ": unexpected '" + line + "'"};
     }
-    if (inBody) throw Fail{"missing END"};
-  } catch (const Fail& f) {
-    std::cerr << "rcgen: " << argv[1] << ": " << f.what << "\n";
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << "rcgen: " << argv[1] << ": " << e.what() << "\n";
-    return 2;
   }
 
-  struct Entry {
-    unsigned type, name, lang;
-    std::vector<unsigned char> data;
-  };
+  // The tables once every line is read; throws Fail when a body is left open.
+  StringTables finish() {
+    if (mInBody) throw Fail{"missing END"};
+    return std::move(mTables);
+  }
+
+ private:
+  // "PRIMARY, SUB" as the language id Windows makes of them.
+  static int language(const std::string& rest, const std::string& where) {
+    size_t comma = rest.find(',');
+    if (comma == std::string::npos) throw Fail{where + ": bad LANGUAGE"};
+    int primary = langValue(trim(rest.substr(0, comma)), where);
+    int sub = langValue(trim(rest.substr(comma + 1)), where);
+    return (sub << 10) | primary;
+  }
+
+  // `id, "text"` (the comma may be left out) into the current language's table.
+  void addString(const std::string& line, int lineNo, const std::string& where) {
+    size_t q = line.find('"');
+    if (q == std::string::npos) throw Fail{where + ": expected id, \"text\""};
+    std::string idText = trim(line.substr(0, q));
+    if (!idText.empty() && idText.back() == ',') idText.pop_back();
+    int id = numberAt(trim(idText), where, "the id");
+    if (id < 0 || id > 0xffff) throw Fail{where + ": id out of range"};
+    std::string text = parseQuoted(line, q, lineNo);
+    if (text.size() > 0xffff) throw Fail{where + ": text too long"};
+    if (!mTables[mLanguage].emplace(id, text).second) throw Fail{where + ": duplicate id " + std::to_string(id)};
+  }
+
+  StringTables mTables;
+  int mLanguage = 0x409;
+  bool mInTable = false, mInBody = false;
+};
+
+// Reads the whole script; false with the message printed on a fault.
+bool readScript(const char* path, StringTables& tables) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "rcgen: cannot open " << path << "\n";
+    return false;
+  }
+  try {
+    ScriptReader reader;
+    std::string raw;
+    for (int lineNo = 1; std::getline(in, raw); ++lineNo) reader.take(raw, lineNo);
+    tables = reader.finish();
+    return true;
+  } catch (const Fail& f) {
+    std::cerr << "rcgen: " << path << ": " << f.what << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "rcgen: " << path << ": " << e.what() << "\n";
+  }
+  return false;
+}
+
+// One resource of the section: a string block of one language.
+struct Entry {
+  unsigned type, name, lang;
+  std::vector<unsigned char> data;
+};
+
+// The string blocks, as a linker lays them out: strings id / 16 + 1 make a
+// block of 16 slots, a missing string an empty slot.
+std::vector<Entry> stringBlocks(const StringTables& tables) {
+  constexpr unsigned kStringType = 6;  // RT_STRING
   std::vector<Entry> entries;
-  for (auto& [lang, strings] : tables) {
+  for (const auto& [lang, strings] : tables) {
     std::map<int, std::map<int, std::string>> blocks;
-    for (auto& [id, text] : strings) blocks[id / 16 + 1][id % 16] = text;
-    for (auto& [block, slots] : blocks) {
-      Entry e{6, unsigned(block), unsigned(lang), {}};
+    for (const auto& [id, text] : strings) blocks[id / 16 + 1][id % 16] = text;
+    for (const auto& [block, slots] : blocks) {
+      Entry e{kStringType, unsigned(block), unsigned(lang), {}};
       for (int i = 0; i < 16; ++i) {
         auto it = slots.find(i);
         const std::string text = it == slots.end() ? std::string() : it->second;
@@ -157,11 +201,16 @@ int main(int argc, char** argv) {
       entries.push_back(std::move(e));
     }
   }
+  return entries;
+}
+
+// The section's bytes: header, entry table, then the data of every entry.
+std::vector<unsigned char> sectionBytes(const std::vector<Entry>& entries) {
   std::vector<unsigned char> out = {'V', 'R', 'S', 'C'};
   put32(out, 1);
   put32(out, uint32_t(entries.size()));
   uint32_t offset = 12 + 16 * uint32_t(entries.size());
-  for (auto& e : entries) {
+  for (const auto& e : entries) {
     put16(out, e.type);
     put16(out, e.name);
     put16(out, e.lang);
@@ -170,21 +219,37 @@ int main(int argc, char** argv) {
     put32(out, uint32_t(e.data.size()));
     offset += uint32_t(e.data.size());
   }
-  for (auto& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
+  for (const auto& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
+  return out;
+}
 
-  std::ofstream os(argv[2]);
-  os << "// Generated by rcgen from " << argv[1] << "; do not edit.\n"
+// Writes the C++ source holding the section; false with the message printed.
+bool writeSection(const char* path, const char* script, const std::vector<unsigned char>& bytes) {
+  std::ofstream os(path);
+  os << "// Generated by rcgen from " << script << "; do not edit.\n"
      << "// The module's resource section, read by the platform's resource loader.\n"
      << "namespace {\n"
-     << "__attribute__((used, section(\".rsrc\"))) const unsigned char kResourceSection[" << out.size() << "] = {";
-  for (size_t i = 0; i < out.size(); ++i) {
+     << "__attribute__((used, section(\".rsrc\"))) const unsigned char kResourceSection[" << bytes.size() << "] = {";
+  for (size_t i = 0; i < bytes.size(); ++i) {
     if (i % 16 == 0) os << "\n   ";
-    os << " " << unsigned(out[i]) << ",";
+    os << " " << unsigned(bytes[i]) << ",";
   }
   os << "\n};\n}  // namespace\n";
   if (!os) {
-    std::cerr << "rcgen: cannot write " << argv[2] << "\n";
+    std::cerr << "rcgen: cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: rcgen INPUT.rc OUTPUT.cpp\n";
     return 2;
   }
-  return 0;
+  StringTables tables;
+  if (!readScript(argv[1], tables)) return 2;
+  return writeSection(argv[2], argv[1], sectionBytes(stringBlocks(tables))) ? 0 : 2;
 }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <set>
 
 #include "host/acdb_entities.h"
 #include "host/acdb_entities2.h"
@@ -36,6 +35,10 @@ RECT drawingClient() {
 }
 
 AcGePoint3d transformed(const AcGeMatrix3d* m, AcGePoint3d p) { return m ? p.transformBy(*m) : p; }
+
+// The value a fraction `f` of the way from a to b, finite whenever both
+// are (b - a alone may not be).
+double between(double a, double b, double f) { return a * (1 - f) + b * f; }
 
 // A count of points from a measure of any size (a far or huge entity gives
 // infinite or enormous ones): `v` cut to a whole number within lo..hi.
@@ -91,10 +94,28 @@ class Candidates {
       run.matrix = long(mMatrices.size());
       mMatrices.push_back(*m);
     }
+    // A line's points lie along its ends: where they are can be told
+    // without making them.
+    if (auto* line = c->isKindOf(AcDbLine::desc()) ? static_cast<const AcDbLine*>(c) : nullptr; line && !m) {
+      run.a = line->startPoint();
+      run.b = line->endPoint();
+      run.straight = std::isfinite(run.a.distanceTo(run.b));
+    }
     add(run);
   }
 
   size_t size() const { return mTotal; }
+  // Whether the i-th point surely lies outside a box, told without making
+  // it where that is cheap; false when not sure.
+  bool surelyOutside(size_t i, const sim::db::Extents& box) const {
+    if (mAll) return false;
+    size_t r = size_t(std::upper_bound(mEnds.begin(), mEnds.end(), i) - mEnds.begin());
+    const Run& run = mRuns[r];
+    if (run.kind != Run::kCurve || !run.straight) return false;
+    double f = (double(i - (r ? mEnds[r - 1] : 0)) + 0.5) / run.k;
+    double x = run.a.x + (run.b.x - run.a.x) * f, y = run.a.y + (run.b.y - run.a.y) * f;
+    return x < box.lo.x || x > box.hi.x || y < box.lo.y || y > box.hi.y;
+  }
   // The i-th point; false when it cannot be made (until makeAll).
   bool at(size_t i, AcGePoint3d& out) const {
     if (mAll) {
@@ -127,10 +148,18 @@ class Candidates {
     int k = 0;            // cells of a grid, points of a curve
     const AcDbCurve* curve = nullptr;
     double t0 = 0, t1 = 0;
-    long matrix = -1;  // of a curve: its placement in mMatrices, if any
+    long matrix = -1;       // of a curve: its placement in mMatrices, if any
+    bool straight = false;  // of a curve: a line from a to b, not placed
+    AcGePoint3d a{}, b{};
   };
 
+  // A point of a run; false when it cannot be made, or lies beyond the
+  // doubles (an entity from -1e308 to 1e308 has such points nowhere near
+  // its middle).
   bool at(const Run& run, size_t i, AcGePoint3d& out) const {
+    return pointOf(run, i, out) && std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+  }
+  bool pointOf(const Run& run, size_t i, AcGePoint3d& out) const {
     switch (run.kind) {
       case Run::kPoint: out = mPoints[run.first]; return true;
       case Run::kPath: {
@@ -141,20 +170,19 @@ class Candidates {
         const AcGePoint3d& a = mPoints[run.first + s];
         const AcGePoint3d& b = mPoints[run.first + (s + 1) % run.corners];
         double f = (j + 0.5) / k;
-        out = AcGePoint3d(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+        out = AcGePoint3d(between(a.x, b.x, f), between(a.y, b.y, f), between(a.z, b.z, f));
         return true;
       }
       case Run::kGrid: {
         const AcGePoint3d& lo = mPoints[run.first];
         const AcGePoint3d& hi = mPoints[run.first + 1];
         int gi = int(i) / run.k, gj = int(i) % run.k;
-        out = AcGePoint3d(lo.x + (hi.x - lo.x) * (gi + 0.5) / run.k, lo.y + (hi.y - lo.y) * (gj + 0.5) / run.k, 0);
+        out = AcGePoint3d(between(lo.x, hi.x, (gi + 0.5) / run.k), between(lo.y, hi.y, (gj + 0.5) / run.k), 0);
         return true;
       }
       case Run::kCurve: {
         AcGePoint3d p;
-        if (run.curve->getPointAtParam(run.t0 + (run.t1 - run.t0) * (int(i) + 0.5) / run.k, p) != Acad::eOk)
-          return false;
+        if (run.curve->getPointAtParam(between(run.t0, run.t1, (int(i) + 0.5) / run.k), p) != Acad::eOk) return false;
         out = transformed(run.matrix < 0 ? nullptr : &mMatrices[size_t(run.matrix)], p);
         return true;
       }
@@ -213,32 +241,28 @@ void blockSamples(const AcDbBlockReference* ref, const AcGeMatrix3d* m, double s
     samples(inner, &place, step, depth + 1, out);
 }
 
+// The object as the host class it is, or null: by its class descriptor,
+// as the module asks (a walk of a few parents, not a dynamic_cast across
+// the database's classes).
+template <class T>
+T* as(AcDbObject* o) {
+  return o && o->isKindOf(T::desc()) ? static_cast<T*>(o) : nullptr;
+}
+
 // Candidate points of an entity, in world coordinates, in the order they
 // are tried.
 void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Candidates& out) {
   sim::db::EntityCore* e = sim::db::findEntity(id);
   if (!e) return;
   AcDbObject* host = e->host();
-  const sim::db::GenericShape* g = sim::db::genericShapeOf(id);
-  if (!g) g = sim::db::wireframeOf(id);  // a solid's or region's edges
-  if (g) {
-    for (const auto& path : g->paths) alongPath(path.points, path.closed, step, m, out);
-    for (const auto& area : g->areas) {
-      sim::db::Extents box;
-      for (const auto& p : area) box.add(transformed(m, p));
-      grid(box, 5, out);
-      alongPath(area, true, step, m, out);
-    }
-    return;
-  }
-  if (auto* pt = dynamic_cast<AcDbPoint*>(host)) {
-    out.point(transformed(m, pt->position()));
-    return;
-  }
-  if (auto* c = dynamic_cast<AcDbCurve*>(host)) {
+  // Curves first: most entities are, and they are nothing else.
+  if (auto* c = as<AcDbCurve>(host)) {
     double t0 = 0, t1 = 0;
     sim::db::Extents box;
-    if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && e->extents(box, m) && box.valid()) {
+    // A curve whose parameters run beyond the doubles (a line longer than
+    // any double) has its points found by the box below.
+    if (c->getStartParam(t0) == Acad::eOk && c->getEndParam(t1) == Acad::eOk && std::isfinite(t1 - t0) &&
+        e->extents(box, m) && box.valid()) {
       double size = std::hypot(box.hi.x - box.lo.x, box.hi.y - box.lo.y);
       // Polylines have one parameter unit per segment: sample each.
       double span = std::fabs(t1 - t0);
@@ -246,31 +270,48 @@ void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Can
       out.curve(c, t0, t1, std::max(8, boundedCount(wanted, 0, 1000)), m);
       return;
     }
-  }
-  if (auto* dim = dynamic_cast<AcDbDimension*>(host)) {
-    // Its lines run through its defining points, and its text stands at
-    // the text position.
-    std::vector<AcGePoint3d> path;
-    if (auto* d = dynamic_cast<AcDbRotatedDimension*>(host))
-      path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
-    else if (auto* d = dynamic_cast<AcDbAlignedDimension*>(host))
-      path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
-    else if (auto* d = dynamic_cast<AcDb2LineAngularDimension*>(host))
-      path = {d->xLine1Start(), d->xLine1End(), d->arcPoint(), d->xLine2End(), d->xLine2Start()};
-    else if (auto* d = dynamic_cast<AcDbDiametricDimension*>(host))
-      path = {d->chordPoint(), d->farChordPoint()};
-    else if (auto* d = dynamic_cast<AcDbRadialDimension*>(host))
-      path = {d->center(), d->chordPoint()};
-    else if (auto* d = dynamic_cast<AcDb3PointAngularDimension*>(host))
-      path = {d->xLine1Point(), d->centerPoint(), d->xLine2Point(), d->arcPoint()};
-    else if (auto* d = dynamic_cast<AcDbOrdinateDimension*>(host))
-      path = {d->definingPoint(), d->leaderEndPoint()};
-    out.point(transformed(m, dim->textPosition()));
-    alongPath(path, false, step, m, out);
-  }
-  if (auto* ref = dynamic_cast<AcDbBlockReference*>(host)) {
-    blockSamples(ref, m, step, depth, out);
-    for (AcDbObjectId att : sim::db::attributesOf(id)) samples(att, m, step, depth + 1, out);
+  } else {
+    const sim::db::GenericShape* g = sim::db::genericShapeOf(id);
+    if (!g) g = sim::db::wireframeOf(id);  // a solid's or region's edges
+    if (g) {
+      for (const auto& path : g->paths) alongPath(path.points, path.closed, step, m, out);
+      for (const auto& area : g->areas) {
+        sim::db::Extents box;
+        for (const auto& p : area) box.add(transformed(m, p));
+        grid(box, 5, out);
+        alongPath(area, true, step, m, out);
+      }
+      return;
+    }
+    if (auto* pt = as<AcDbPoint>(host)) {
+      out.point(transformed(m, pt->position()));
+      return;
+    }
+    if (auto* dim = as<AcDbDimension>(host)) {
+      // Its lines run through its defining points, and its text stands at
+      // the text position.
+      std::vector<AcGePoint3d> path;
+      if (auto* d = as<AcDbRotatedDimension>(host))
+        path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
+      else if (auto* d = as<AcDbAlignedDimension>(host))
+        path = {d->xLine1Point(), d->dimLinePoint(), d->xLine2Point()};
+      else if (auto* d = as<AcDb2LineAngularDimension>(host))
+        path = {d->xLine1Start(), d->xLine1End(), d->arcPoint(), d->xLine2End(), d->xLine2Start()};
+      else if (auto* d = as<AcDbDiametricDimension>(host))
+        path = {d->chordPoint(), d->farChordPoint()};
+      else if (auto* d = as<AcDbRadialDimension>(host))
+        path = {d->center(), d->chordPoint()};
+      else if (auto* d = as<AcDb3PointAngularDimension>(host))
+        path = {d->xLine1Point(), d->centerPoint(), d->xLine2Point(), d->arcPoint()};
+      else if (auto* d = as<AcDbOrdinateDimension>(host))
+        path = {d->definingPoint(), d->leaderEndPoint()};
+      out.point(transformed(m, dim->textPosition()));
+      alongPath(path, false, step, m, out);
+    }
+    if (auto* ref = as<AcDbBlockReference>(host)) {
+      blockSamples(ref, m, step, depth, out);
+      for (AcDbObjectId att : sim::db::attributesOf(id)) samples(att, m, step, depth + 1, out);
+    }
   }
   // Anything else, and as a last resort: a grid over the entity's box and
   // its edges.
@@ -283,34 +324,100 @@ void samples(AcDbObjectId id, const AcGeMatrix3d* m, double step, int depth, Can
   }
 }
 
+// The pixels a search has tried: a set of small keys in an open table,
+// sized for the candidates of one search. The table is kept from search
+// to search, its slots marked with the search they belong to, so that a
+// new search clears nothing.
+class PixelSet {
+ public:
+  explicit PixelSet(size_t most) : mTable(table()) {
+    size_t n = 16;
+    int bits = 4;
+    for (; n < 2 * most; n *= 2) ++bits;
+    mShift = 64 - bits;
+    if (mTable.keys.size() < n) {
+      mTable.keys.assign(n, 0);
+      mTable.marks.assign(n, 0);
+    }
+    mMask = n - 1;
+    if (++mTable.search == 0) {  // the marks wrapped around: none counts
+      std::fill(mTable.marks.begin(), mTable.marks.end(), 0);
+      mTable.search = 1;
+    }
+  }
+  // False when the pixel was there already.
+  bool insert(POINT px) {
+    uint64_t key = (uint64_t(uint32_t(px.x)) << 32) | uint32_t(px.y);
+    // The product's top bits, where both coordinates count (its low ones
+    // hold y's alone: a row of pixels would share one chain).
+    for (size_t i = size_t(key * 0x9E3779B97F4A7C15ull >> mShift) & mMask;; i = (i + 1) & mMask) {
+      if (mTable.marks[i] != mTable.search) {
+        mTable.marks[i] = mTable.search;
+        mTable.keys[i] = key;
+        return true;
+      }
+      if (mTable.keys[i] == key) return false;
+    }
+  }
+
+ private:
+  struct Table {
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> marks;  // the search a slot's key belongs to
+    uint32_t search = 0;
+  };
+  static Table& table() {
+    static Table t;
+    return t;
+  }
+  Table& mTable;
+  size_t mMask;
+  int mShift;
+};
+
 // Tries the candidates spread so that the cap keeps points from the whole
 // entity. False when a point could not be made: `place` is then unsettled.
-bool searchCandidates(AcDbObjectId id, const Candidates& all, bool isolatedOnly, PickPlace& place) {
+bool searchCandidates(const Candidates& all, bool isolatedOnly, sim::db::PickProbe& probe, PickPlace& place) {
   place = PickPlace();
-  RECT client = drawingClient();
-  double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
+  const sim::editor::ViewMapping view;
+  const RECT& client = view.client();
+  double half = sim::editor::varShort("PICKBOX", 3) * view.worldPerPixel();
   size_t n = std::min(all.size(), kMaxCandidates);
-  std::set<std::pair<long, long>> tried;
+  PixelSet tried(n);
   PickPlace selects, touches;
+  // What may land in the window: its world box, two pixels wider all round.
+  sim::db::Extents reach;
+  {
+    double s = view.worldPerPixel();
+    AcGePoint3d lo = view.worldOf(client.left - 2, client.bottom + 2),
+                hi = view.worldOf(client.right + 2, client.top - 2);
+    reach.add(lo);
+    reach.add(hi);
+    if (!(s > 0)) reach = sim::db::Extents();
+  }
   for (size_t i = 0; i < n; ++i) {
+    size_t j = all.size() <= kMaxCandidates ? i : i * all.size() / kMaxCandidates;
+    if (reach.valid() && all.surelyOutside(j, reach)) continue;
     AcGePoint3d w;
-    if (!all.at(all.size() <= kMaxCandidates ? i : i * all.size() / kMaxCandidates, w)) return false;
-    POINT px = sim::editor::pixelOfWorld(w.x, w.y);
+    if (!all.at(j, w)) return false;
+    if (reach.valid() && (w.x < reach.lo.x || w.x > reach.hi.x || w.y < reach.lo.y || w.y > reach.hi.y)) continue;
+    POINT px = view.pixelOf(w.x, w.y);
     if (px.x < client.left || px.y < client.top || px.x >= client.right || px.y >= client.bottom) continue;
-    if (!tried.insert({px.x, px.y}).second) continue;
-    AcGePoint3d at = sim::editor::worldOfPixel(int(px.x), int(px.y));
+    if (!tried.insert(px)) continue;
+    AcGePoint3d at = view.worldOf(int(px.x), int(px.y));
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;  // a pixel beyond the doubles
     sim::db::PickQuery q{at.x, at.y, half};
-    sim::db::PickCensus met = sim::db::pickCensus(q, id, isolatedOnly);
+    bool self = probe.self(q);
     PickPlace here{true, false, px, at};
-    if (met.self && !met.others) {
+    if (self && !probe.others(q)) {
       here.isolated = true;
       place = here;
       return true;
     }
     if (isolatedOnly) continue;
     if (!place.found) place = here;
-    if (met.self && !touches.found) touches = here;
-    if (met.self && !selects.found && sim::db::pickAt(q, false, nullptr) == id) selects = here;
+    if (self && !touches.found) touches = here;
+    if (self && !selects.found && probe.selects(q)) selects = here;
   }
   if (isolatedOnly) return true;  // nothing alone: not found
   if (selects.found) place = selects;
@@ -320,7 +427,7 @@ bool searchCandidates(AcDbObjectId id, const Candidates& all, bool isolatedOnly,
 
 // A candidate search of the current view (see pickPlaceFor); with
 // `isolatedOnly` only a pixel where the entity is alone is looked for.
-PickPlace searchView(AcDbObjectId id, bool isolatedOnly) {
+PickPlace searchView(AcDbObjectId id, bool isolatedOnly, sim::db::PickProbe& probe) {
   PickPlace place;
   double wpp = sim::editor::worldPerPixel();
   if (wpp <= 0) return place;
@@ -330,19 +437,29 @@ PickPlace searchView(AcDbObjectId id, bool isolatedOnly) {
     place.reason = "nothing drawn";
     return place;
   }
-  if (searchCandidates(id, all, isolatedOnly, place)) return place;
+  if (searchCandidates(all, isolatedOnly, probe, place)) return place;
   all.makeAll();
-  searchCandidates(id, all, isolatedOnly, place);
+  searchCandidates(all, isolatedOnly, probe, place);
   return place;
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double, added to `out`.
+void appendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+  } else if (v == 0) {
+    out += '0';
+  } else {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+  }
+}
+
 std::string number(double v) {
-  if (!std::isfinite(v)) return "null";
-  if (v == 0) return "0";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  std::string out;
+  appendNumber(out, v);
+  return out;
 }
 
 // Takes the bar off the terminal's line, before other text comes there.
@@ -366,9 +483,64 @@ const char* outOfReach(AcDbObjectId id) {
 // Shows a box of world points: its centre in the middle, `height` high.
 void viewAround(double cx, double cy, double height) { sim::editor::setView(cx, cy, height); }
 
+// The closest the zoom onto an entity of model space comes: 1/2000 of the
+// view that shows the bulk of the drawing. That is the view at start, on
+// the drawing's extents, unless some entities lie apart from the rest (a
+// line a thousand times farther out than the others lie from their middle):
+// then of the extents of the rest, so that a stray entity leaves the search
+// of the others as it was without it.
+double closestZoom() {
+  double start = sim::editor::viewHeight() / 2000;
+  struct Placed {
+    sim::db::Extents box;
+    double x, y, size;
+  };
+  std::vector<AcDbObjectId> model = sim::db::blockEntities(sim::db::modelSpace());
+  std::vector<Placed> placed;
+  placed.reserve(model.size());
+  for (AcDbObjectId id : model) {
+    sim::db::EntityCore* e = sim::db::findEntity(id);
+    Placed p;
+    if (!e || !sim::db::entityIsDrawn(*e) || !e->extents(p.box, nullptr) || !p.box.valid()) continue;
+    p.x = (p.box.lo.x + p.box.hi.x) / 2;
+    p.y = (p.box.lo.y + p.box.hi.y) / 2;
+    p.size = std::max(p.box.hi.x - p.box.lo.x, p.box.hi.y - p.box.lo.y);
+    placed.push_back(p);
+  }
+  if (placed.size() < 2) return start;
+  // The middle and the spread of the entities' centres: their median, and
+  // how far nine in ten of them lie from it (at least the median size).
+  auto nth = [](std::vector<double> v, double f) {
+    auto at = v.begin() + long(double(v.size() - 1) * f);
+    std::nth_element(v.begin(), at, v.end());
+    return *at;
+  };
+  std::vector<double> xs, ys, sizes;
+  for (const Placed& p : placed) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+    sizes.push_back(p.size);
+  }
+  double mx = nth(xs, 0.5), my = nth(ys, 0.5);
+  std::vector<double> apart;  // each centre's distance from the middle
+  for (const Placed& p : placed) apart.push_back(std::max(std::fabs(p.x - mx), std::fabs(p.y - my)));
+  double spread = std::max(nth(apart, 0.9), nth(sizes, 0.5));
+  sim::db::Extents all, bulk;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    all.add(placed[i].box);
+    if (apart[i] <= 1000 * spread) bulk.add(placed[i].box);
+  }
+  RECT client = drawingClient();
+  double aspect = client.bottom > client.top ? double(client.right) / double(client.bottom) : 1.0;
+  auto fit = [aspect](const sim::db::Extents& b) { return std::max(b.hi.y - b.lo.y, (b.hi.x - b.lo.x) / aspect); };
+  double whole = fit(all), rest = bulk.valid() ? fit(bulk) : whole;
+  if (!(rest < whole) || !(rest > 0)) return start;
+  return start * (rest / whole);
+}
+
 }  // namespace
 
-PickPlace placeFor(AcDbObjectId id) {
+PickPlace placeFor(AcDbObjectId id, double closest) {
   // As a user zooms in on an entity crowded by others: onto its box, then
   // closer around the best point found.
   sim::db::EntityCore* e = sim::db::findEntity(id);
@@ -381,21 +553,22 @@ PickPlace placeFor(AcDbObjectId id) {
   bool zooms = e && e->extents(box, nullptr) && box.valid();
   if (zooms) {
     height = std::max(box.hi.y - box.lo.y, (box.hi.x - box.lo.x) / aspect) * 1.5;
-    height = std::max(height, start / 2000);
+    height = std::max(height, closest > 0 ? closest : start / 2000);
     zooms = height < start;
   }
-  if (!zooms) return pickPlaceFor(id);
+  sim::db::PickProbe probe(id);
+  if (!zooms) return searchView(id, false, probe);
   // Where the zoom follows, the first view counts only with a pixel where
   // the entity is alone; the rest of its search (the crowded pick boxes of
   // a large drawing) is wanted only when the zoom finds nothing.
-  PickPlace place = searchView(id, true);
+  PickPlace place = searchView(id, true, probe);
   if (place.found || place.reason) return place;
   viewAround((box.lo.x + box.hi.x) / 2, (box.lo.y + box.hi.y) / 2, height);
-  PickPlace best = pickPlaceFor(id);
+  PickPlace best = searchView(id, false, probe);
   for (int i = 0; i < 3 && best.found && !best.isolated; ++i) {
     height /= 6;
     viewAround(best.world.x, best.world.y, height);
-    PickPlace closer = pickPlaceFor(id);
+    PickPlace closer = searchView(id, false, probe);
     if (!closer.found) break;
     best = closer;
   }
@@ -405,12 +578,15 @@ PickPlace placeFor(AcDbObjectId id) {
   AcGePoint3d zoomedCenter = sim::editor::viewCenter();
   double zoomed = sim::editor::viewHeight();
   viewAround(startCenter.x, startCenter.y, start);
-  place = pickPlaceFor(id);
+  place = searchView(id, false, probe);
   viewAround(zoomedCenter.x, zoomedCenter.y, zoomed);
   return place;
 }
 
-PickPlace pickPlaceFor(AcDbObjectId id) { return searchView(id, false); }
+PickPlace pickPlaceFor(AcDbObjectId id) {
+  sim::db::PickProbe probe(id);
+  return searchView(id, false, probe);
+}
 
 bool restOver(POINT pixel, TipView& tip) {
   RECT client = drawingClient();
@@ -438,7 +614,24 @@ bool restOver(POINT pixel, TipView& tip) {
   return currentTip(tip);
 }
 
+// A JSON string of `text`, added to `out`.
+void appendJsonString(std::string& out, const std::string& text) {
+  // Text that is all printable ASCII (nearly all of it) is its own UTF-8.
+  bool plain = true;
+  for (unsigned char c : text) plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  if (plain) {
+    out += '"';
+    out += text;
+    out += '"';
+    return;
+  }
+  out += jsonString(text);
+}
+
 std::string jsonString(const std::string& text) {
+  bool plain = true;
+  for (unsigned char c : text) plain = plain && c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  if (plain) return '"' + text + '"';
   std::string utf8 = sim::codec::toUtf8(sim::codec::kAnsiCodePage, text);
   std::string out = "\"";
   for (unsigned char c : utf8) {
@@ -462,7 +655,7 @@ std::string jsonString(const std::string& text) {
 }
 
 DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle) {
+                              const std::string& handle, const DescribeAllPart& part) {
   DescribeAllReport report;
   const sim::dxf::ReadResult& dwg = session.drawing();
   struct Item {
@@ -483,12 +676,19 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
   for (const auto& layout : dwg.layouts)
     for (const auto& v : layout.viewports)
       if (wanted(v)) items.push_back(Item{v, layout.block});
+  if (part.count > 1 && part.index >= 1 && part.index <= part.count) {
+    size_t from = items.size() * (part.index - 1) / part.count, to = items.size() * part.index / part.count;
+    items = std::vector<Item>(items.begin() + long(from), items.begin() + long(to));
+  }
   bool bar = progress && items.size() >= 200;
+  const double modelClosest = closestZoom();
   auto start = std::chrono::steady_clock::now();
   AcDbObjectId shown;
   bool inModel = true;
   size_t index = 0;
+  std::string line;
   for (const Item& item : items) {
+    if (session.fontFault().any()) break;  // close() says why
     if (item.layout.isNull() != inModel || (!item.layout.isNull() && item.layout != shown)) {
       if (item.layout.isNull())
         session.showModelSpace();
@@ -502,7 +702,7 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     // What no pick can reach is not searched.
     PickPlace place;
     place.reason = outOfReach(item.entity.id);
-    if (!place.reason) place = placeFor(item.entity.id);
+    if (!place.reason) place = placeFor(item.entity.id, item.layout.isNull() ? modelClosest : 0);
     if (!place.found && !place.reason) place.reason = "outside every view";
     TipView tip;
     bool shownTip = place.found && restOver(place.pixel, tip);
@@ -521,23 +721,50 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     if (place.isolated) ++report.isolated;
     if (place.reason) ++report.outOfReach;
     if (json) {
-      out << "{\"handle\": " << jsonString(item.entity.handle) << ", \"type\": " << jsonString(item.entity.type)
-          << ", \"pick\": ";
-      if (place.found)
-        out << "{\"world\": [" << number(place.world.x) << ", " << number(place.world.y) << ", "
-            << number(place.world.z) << "], \"pixel\": [" << place.pixel.x << ", " << place.pixel.y << "]}";
-      else
-        out << "null";
-      out << ", \"hit\": " << (hit.empty() ? std::string("null") : jsonString(hit)) << ", \"tip\": ";
-      if (shownTip) {
-        out << "[";
-        for (size_t i = 0; i < tip.lines.size(); ++i) out << (i ? ", " : "") << jsonString(tip.lines[i]);
-        out << "]";
+      // Made whole, then written at once.
+      line.clear();
+      line += "{\"handle\": ";
+      appendJsonString(line, item.entity.handle);
+      line += ", \"type\": ";
+      appendJsonString(line, item.entity.type);
+      line += ", \"pick\": ";
+      if (place.found) {
+        line += "{\"world\": [";
+        appendNumber(line, place.world.x);
+        line += ", ";
+        appendNumber(line, place.world.y);
+        line += ", ";
+        appendNumber(line, place.world.z);
+        line += "], \"pixel\": [";
+        line += std::to_string(place.pixel.x);
+        line += ", ";
+        line += std::to_string(place.pixel.y);
+        line += "]}";
       } else {
-        out << "null";
+        line += "null";
       }
-      if (!reason.empty()) out << ", \"reason\": " << jsonString(reason);
-      out << "}\n";
+      line += ", \"hit\": ";
+      if (hit.empty())
+        line += "null";
+      else
+        appendJsonString(line, hit);
+      line += ", \"tip\": ";
+      if (shownTip) {
+        line += '[';
+        for (size_t i = 0; i < tip.lines.size(); ++i) {
+          if (i) line += ", ";
+          appendJsonString(line, tip.lines[i]);
+        }
+        line += ']';
+      } else {
+        line += "null";
+      }
+      if (!reason.empty()) {
+        line += ", \"reason\": ";
+        appendJsonString(line, reason);
+      }
+      line += "}\n";
+      out.write(line.data(), std::streamsize(line.size()));
     } else {
       out << item.entity.type << " " << item.entity.handle;
       if (!item.layout.isNull()) out << " (paper space)";

@@ -29,8 +29,9 @@ struct PickPlace {
 // pick selects it; else any pixel of it in the window.
 PickPlace pickPlaceFor(AcDbObjectId id);
 // The same, zooming in on the entity when the view shows no point of it
-// alone: the view is left where the point was found.
-PickPlace placeFor(AcDbObjectId id);
+// alone: the view is left where the point was found. The zoom comes no
+// closer than a view `closest` high (0: 1/2000 of the view's height).
+PickPlace placeFor(AcDbObjectId id, double closest = 0);
 
 // Moves the cursor there (from a point far enough away that the movement
 // counts), lets the hover timer fire, and answers the tip shown, if any.
@@ -45,11 +46,18 @@ struct DescribeAllReport {
   double seconds = 0;     // describing, the reading of the drawing not counted
 };
 
+// One of `count` even runs of the entities, in order, numbered from 1: the
+// reports of the runs one after the other are the report of all of them.
+struct DescribeAllPart {
+  unsigned index = 1;
+  unsigned count = 1;
+};
+
 // Describes every entity of the session's drawing (or the one with this
-// handle), one JSON object or text block per entity. `progress`, when set,
-// gets a bar for long runs.
+// handle, or those of one part), one JSON object or text block per entity.
+// `progress`, when set, gets a bar for long runs.
 DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle = std::string());
+                              const std::string& handle = std::string(), const DescribeAllPart& part = {});
 
 // A JSON string literal of text in the editor's code page.
 std::string jsonString(const std::string& text);

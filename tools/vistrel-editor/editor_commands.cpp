@@ -180,7 +180,7 @@ void helpCommand() {
   }
   if (!names.empty()) out += "    " + names + "\n";
   out += "Directives (scripts and the terminal):\n";
-  for (const DirectiveHelp& d : directiveHelp()) out += "  " + padRight(d.usage, 34) + d.what + "\n";
+  for (const DirectiveHelp& d : directiveHelp()) out += "  " + padRight(d.syntax, 34) + d.what + "\n";
   out +=
       "At the terminal: Esc cancels the question, Ctrl-C too (twice at \"Command: \" ends the session, as Ctrl-D\n"
       "does); Tab completes a command's name.\n";

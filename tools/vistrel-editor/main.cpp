@@ -1,6 +1,7 @@
 // vistrel-editor: the substitute drawing editor. Opens a drawing, loads
 // Vistrel.arx as the editor loads an add-on module, and runs a script or the
 // terminal; or describes every entity of a drawing.
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -11,6 +12,11 @@
 int main(int argc, char** argv) {
   // Started from a console as a windowed program, it prints there.
   sim::platform::useParentConsole();
+#ifdef SIGXFSZ
+  // A file-size limit (or a quota that sends the signal) makes a write fail
+  // like a full disk, reported with what it lost, not the end of the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   vistrel::EditorOptions options;
   std::string error;
   if (!vistrel::parseOptions(argc, argv, options, error)) {

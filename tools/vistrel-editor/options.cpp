@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/platform/system.h"
+#include "tools/vistrel-editor/script.h"
 
 namespace vistrel {
 namespace {
@@ -28,6 +29,20 @@ bool parseSize(const std::string& text, int& w, int& h) {
   if (*end || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
   w = int(a);
   h = int(b);
+  return true;
+}
+
+// "K/N", 1 <= K <= N <= 100000.
+bool parsePart(const std::string& text, unsigned& part, unsigned& parts) {
+  size_t slash = text.find('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  char* end = nullptr;
+  long k = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + slash) return false;
+  long n = std::strtol(text.c_str() + slash + 1, &end, 10);
+  if (*end || end == text.c_str() + slash + 1 || k < 1 || n < k || n > 100000) return false;
+  part = unsigned(k);
+  parts = unsigned(n);
   return true;
 }
 
@@ -80,6 +95,13 @@ bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error)
       out.json = true;
     } else if (a == "--handle" && describe) {
       if (!value(out.handle)) return false;
+    } else if (a == "--part" && describe) {
+      std::string part;
+      if (!value(part)) return false;
+      if (!parsePart(part, out.part, out.parts)) {
+        error = "bad part '" + part + "' (K/N: the K-th of N runs, 1 <= K <= N <= 100000)";
+        return false;
+      }
     } else if (a == "--window") {
       std::string size;
       if (!value(size)) return false;
@@ -111,22 +133,21 @@ void printUsage(std::ostream& os) {
   sim::editor::StoragePaths paths = sim::editor::defaultStoragePaths();
   os << "usage: vistrel-editor [DRAWING.dxf] [--script FILE] [--type LINE]... [--snapshot FILE.png]\n"
         "                      [--registry FILE.reg] [--config FILE] [--window WxH] [--module PATH]\n"
-        "       vistrel-editor describe-all DRAWING.dxf [--json] [--handle H] [--registry FILE.reg]\n"
-        "                      [--window WxH]\n"
+        "       vistrel-editor describe-all DRAWING.dxf [--json] [--handle H] [--part K/N]\n"
+        "                      [--registry FILE.reg] [--window WxH]\n"
         "\n"
         "Opens the drawing (an empty one when none is given) in the substitute drawing\n"
         "editor, loads the Vistrel module and runs the script, or reads the terminal:\n"
         "commands, 'transparent commands, (LISP), answers to prompts, and directives:\n"
-        "  @move X,Y  @move-pixel X,Y  @rest MS  @ctrl down|up  @click left|right|middle\n"
-        "  @esc  @focus drawing|command-line  @answer yes|no  @font FACE HEIGHT [bold] [italic]\n"
-        "  @font cancel  @snapshot FILE.png       (# starts a comment)\n"
-        "HELP lists the commands and the directives. At the terminal Esc or Ctrl-C\n"
+     << directiveUsage()
+     << "HELP lists the commands and the directives. At the terminal Esc or Ctrl-C\n"
         "cancels the question; a second Ctrl-C, Ctrl-D, QUIT or EXIT ends the session.\n"
         "The transcript shows the command line, every tip, message box and font dialog.\n"
         "\n"
         "describe-all rests the cursor over every entity of model space and every\n"
         "paper-space viewport and reports the tip, as text or JSON Lines, on a fresh\n"
-        "registry unless --registry names one.\n"
+        "registry unless --registry names one. --part K/N describes the K-th of N even\n"
+        "runs of those entities: the N parts' reports one after the other are the whole.\n"
         "\n"
         "  --script FILE        lines to type, instead of the terminal\n"
         "  --snapshot FILE.png  a picture of the drawing window at the end of input\n"

@@ -17,6 +17,10 @@ struct EditorOptions {
   std::string snapshot;            // written at the end of input when given
   bool json = false;               // describe-all as JSON Lines
   std::string handle;              // describe-all of this entity alone
+  // describe-all of the part-th of `parts` even runs of the entities, in
+  // order (1 of 1: all of them).
+  unsigned part = 1;
+  unsigned parts = 1;
 };
 
 // Parses the arguments; false with the reason in `error` on a usage fault.

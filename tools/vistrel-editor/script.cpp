@@ -55,30 +55,239 @@ void moveToPixel(long x, long y) {
   sim::win::mouseMove(p);
 }
 
+// A directive as typed, and what running it asks of the runner.
+struct DirectiveCall {
+  std::string rest;               // the text after the name
+  std::vector<std::string> args;  // its words
+  bool escape = false;            // Esc is typed: the question is cancelled
+  std::string note;               // a line for the transcript
+};
+
+// The one word a directive takes, in lower case; empty when there is not exactly one.
+std::string oneWord(const DirectiveCall& call) { return call.args.size() == 1 ? lower(call.args[0]) : std::string(); }
+
+// @move X,Y: the pixel of a world point, as the view maps it; far outside
+// the window it is no place the mouse can reach.
+std::string moveToPoint(DirectiveCall& call) {
+  double x = 0, y = 0;
+  if (!pair(call.rest, x, y)) return "@move needs X,Y";
+  double s = sim::editor::worldPerPixel();
+  AcGePoint3d c = sim::editor::viewCenter();
+  if (s <= 0 || std::fabs((x - c.x) / s) > 1e5 || std::fabs((y - c.y) / s) > 1e5)
+    return "@move: " + call.rest + " is too far outside the drawing window";
+  POINT p = sim::editor::pixelOfWorld(x, y);
+  moveToPixel(p.x, p.y);
+  return std::string();
+}
+
+// @move-pixel X,Y: a pixel of the drawing window; one far beyond any
+// screen is refused.
+std::string moveToPixelOfWindow(DirectiveCall& call) {
+  double x = 0, y = 0;
+  if (!pair(call.rest, x, y)) return "@move-pixel needs X,Y";
+  if (std::fabs(x) > 1e5 || std::fabs(y) > 1e5)
+    return "@move-pixel: " + call.rest + " is too far outside the drawing window";
+  moveToPixel(std::lround(x), std::lround(y));
+  return std::string();
+}
+
+// @rest MS
+std::string restMouse(DirectiveCall& call) {
+  double ms;
+  if (call.args.size() != 1 || !number(call.args[0], ms) || ms < 0 || ms > 3.6e6)
+    return "@rest needs a time in milliseconds (0 to 3600000)";
+  sim::win::advance((unsigned long long)std::llround(ms));
+  return std::string();
+}
+
+// @ctrl down|up
+std::string pressCtrl(DirectiveCall& call) {
+  std::string how = oneWord(call);
+  if (how == "down")
+    sim::win::keyDown(VK_CONTROL);
+  else if (how == "up")
+    sim::win::keyUp(VK_CONTROL);
+  else
+    return "@ctrl needs down or up";
+  return std::string();
+}
+
+// @click left|right|middle: the button goes down and up again.
+std::string click(DirectiveCall& call) {
+  std::string b = oneWord(call);
+  UINT down = b == "left" ? WM_LBUTTONDOWN : b == "right" ? WM_RBUTTONDOWN : b == "middle" ? WM_MBUTTONDOWN : 0;
+  if (!down) return "@click needs left, right or middle";
+  sim::win::mouseButton(down);
+  sim::win::mouseButton(down + 1);
+  return std::string();
+}
+
+// @esc: the runner types Esc to the command line.
+std::string pressEsc(DirectiveCall& call) {
+  if (!call.args.empty()) return "@esc takes nothing";
+  call.escape = true;
+  return std::string();
+}
+
+// @focus drawing|command-line
+std::string giveFocus(DirectiveCall& call) {
+  std::string w = oneWord(call);
+  if (w == "drawing")
+    SetFocus(sim::editor::drawingWindow());
+  else if (w == "command-line")
+    SetFocus(sim::editor::commandLineWindow());
+  else
+    return "@focus needs drawing or command-line";
+  return std::string();
+}
+
+// @answer yes|no
+std::string answerMessageBox(DirectiveCall& call) {
+  std::string a = oneWord(call);
+  if (a != "yes" && a != "no") return "@answer needs yes or no";
+  sim::win::queueMessageBoxAnswer(a == "yes" ? IDYES : IDNO);
+  return std::string();
+}
+
+// @font FACE HEIGHT [bold] [italic], or @font cancel.
+std::string answerFontDialog(DirectiveCall& call) {
+  std::vector<std::string>& args = call.args;
+  if (args.size() == 1 && lower(args[0]) == "cancel") {
+    sim::win::queueFontCancel();
+    return std::string();
+  }
+  bool bold = false, italic = false;
+  while (!args.empty() && (lower(args.back()) == "bold" || lower(args.back()) == "italic")) {
+    (lower(args.back()) == "bold" ? bold : italic) = true;
+    args.pop_back();
+  }
+  double points;
+  if (args.size() < 2 || !number(args.back(), points) || points < 1 || points > 500)
+    return "@font needs FACE HEIGHT [bold] [italic], the height in points, or cancel";
+  args.pop_back();
+  std::string face;
+  for (const auto& w : args) face += (face.empty() ? "" : " ") + w;
+  if (sim::codec::fromUtf8(sim::codec::kAnsiCodePage, face).size() >= LF_FACESIZE)
+    return "@font: the face name is too long";
+  sim::win::queueFontChoice(chosenFont(face, points, bold, italic));
+  return std::string();
+}
+
+// A file name given as the rest of the line, blanks at either end left
+// out; empty when there is none.
+std::string fileNameOf(const DirectiveCall& call) {
+  size_t first = call.rest.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  std::string path = call.rest.substr(first);
+  return path.substr(0, path.find_last_not_of(" \t") + 1);
+}
+
+// @drop FILE: a file dragged from the desktop and let go over the
+// editor's window.
+std::string dropFile(DirectiveCall& call) {
+  std::string path = fileNameOf(call);
+  if (path.empty()) return "@drop needs a file name";
+  if (!sim::win::dropFiles(sim::editor::mainWindow(), {path})) return "@drop: the editor's window took no file";
+  return std::string();
+}
+
+// @snapshot FILE.png
+std::string writePicture(DirectiveCall& call) {
+  std::string path = fileNameOf(call);
+  if (path.empty()) return "@snapshot needs a file name";
+  std::string error;
+  if (!writeSnapshot(path, error)) return "@snapshot: " + error;
+  call.note = "[snapshot written to " + path + "]\n";
+  return std::string();
+}
+
+// One way of writing a directive, with its line of HELP.
+struct DirectiveForm {
+  const char* arguments;  // what follows the name; empty when nothing does
+  const char* help;
+};
+
+// A directive: its name (in lower case), its forms, and what carries it
+// out, answering a fault or nothing.
+struct Directive {
+  const char* name;
+  DirectiveForm forms[2];  // the second's arguments null when there is one form
+  std::string (*run)(DirectiveCall& call);
+};
+
+// Every directive, in the order HELP and the usage text list them.
+const Directive kDirectives[] = {
+    {"@move", {{"X,Y", "moves the mouse to a point of the drawing (world coordinates)"}}, moveToPoint},
+    {"@move-pixel", {{"X,Y", "moves the mouse to a pixel of the drawing window"}}, moveToPixelOfWindow},
+    {"@rest", {{"MS", "lets MS milliseconds pass with the mouse at rest"}}, restMouse},
+    {"@ctrl", {{"down|up", "presses or releases Ctrl"}}, pressCtrl},
+    {"@click", {{"left|right|middle", "presses and releases a mouse button"}}, click},
+    {"@esc", {{"", "presses Esc: cancels the question"}}, pressEsc},
+    {"@focus", {{"drawing|command-line", "gives the keyboard focus to a window"}}, giveFocus},
+    {"@answer", {{"yes|no", "the answer of the next message box"}}, answerMessageBox},
+    {"@font",
+     {{"FACE HEIGHT [bold] [italic]", "the choice of the next font dialog (HEIGHT in points)"},
+      {"cancel", "cancels the next font dialog"}},
+     answerFontDialog},
+    {"@drop", {{"FILE", "drops a file on the editor's window, as from the desktop"}}, dropFile},
+    {"@snapshot", {{"FILE.png", "writes a picture of the drawing window"}}, writePicture},
+};
+
+// Comments are no directive (the runner skips them before it looks for
+// one), but HELP and the usage text name them after the directives.
+const char kCommentSyntax[] = "# ...";
+const char kCommentHelp[] = "a comment";
+const char kCommentUsage[] = "(# starts a comment)";
+
+// The usage text's lines of directives: a line takes forms until it runs
+// past this column; the remark on comments stands at the other, or two
+// blanks after a line that reaches it.
+constexpr size_t kUsageLineFill = 60;
+constexpr size_t kUsageCommentColumn = 41;
+
+// A directive's form as it is typed: the name, then its arguments.
+std::string written(const Directive& d, const DirectiveForm& f) {
+  return *f.arguments ? std::string(d.name) + " " + f.arguments : std::string(d.name);
+}
+
+// The directive of a name in lower case; null when there is none.
+const Directive* findDirective(const std::string& name) {
+  for (const Directive& d : kDirectives)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
 }  // namespace
 
-const std::vector<DirectiveHelp>& directiveHelp() {
-  static const std::vector<DirectiveHelp> list = {
-      {"@move X,Y", "moves the mouse to a point of the drawing (world coordinates)"},
-      {"@move-pixel X,Y", "moves the mouse to a pixel of the drawing window"},
-      {"@rest MS", "lets MS milliseconds pass with the mouse at rest"},
-      {"@ctrl down|up", "presses or releases Ctrl"},
-      {"@click left|right|middle", "presses and releases a mouse button"},
-      {"@esc", "presses Esc: cancels the question"},
-      {"@focus drawing|command-line", "gives the keyboard focus to a window"},
-      {"@answer yes|no", "the answer of the next message box"},
-      {"@font FACE HEIGHT [bold] [italic]", "the choice of the next font dialog (HEIGHT in points)"},
-      {"@font cancel", "cancels the next font dialog"},
-      {"@drop FILE", "drops a file on the editor's window, as from the desktop"},
-      {"@snapshot FILE.png", "writes a picture of the drawing window"},
-      {"# ...", "a comment"},
-  };
+std::vector<DirectiveHelp> directiveHelp() {
+  std::vector<DirectiveHelp> list;
+  for (const Directive& d : kDirectives)
+    for (const DirectiveForm& f : d.forms)
+      if (f.arguments) list.push_back({written(d, f), f.help});
+  list.push_back({kCommentSyntax, kCommentHelp});
   return list;
+}
+
+std::string directiveUsage() {
+  std::string out, line;
+  for (const Directive& d : kDirectives)
+    for (const DirectiveForm& f : d.forms) {
+      if (!f.arguments) continue;
+      line += "  " + written(d, f);
+      if (line.size() > kUsageLineFill) {
+        out += line + "\n";
+        line.clear();
+      }
+    }
+  line.resize(std::max(kUsageCommentColumn, line.size() + 2), ' ');
+  return out + line + kCommentUsage + "\n";
 }
 
 // The next line of the file, without its line end.
 Typed StreamLineReader::next(const std::string&, std::string& line) {
   if (!std::getline(mIn, line)) return Typed::kEnd;
+  // A UTF-8 byte-order mark, as some editors write one, is not typed.
+  if (mLine == 0 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   ++mLine;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return Typed::kLine;
@@ -90,14 +299,13 @@ Failure ScriptRunner::run(const std::vector<std::string>& first) {
     std::vector<std::string> names;
     for (const auto& c : sim::editor::commands()) names.push_back(c.globalName);
     for (const auto& k : sim::editor::questionKeywords()) names.push_back(k);
-    for (const auto& d : directiveHelp())
-      if (d.usage[0] == '@') names.push_back(std::string(d.usage).substr(0, std::string(d.usage).find(' ')));
+    for (const Directive& d : kDirectives) names.push_back(d.name);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
   });
   sim::editor::setLineSource([this](const std::string& prompt, std::string& line) { return nextTyped(prompt, line); });
-  sim::editor::queueLines(first);
+  mTyped.assign(first.begin(), first.end());
   sim::editor::runCommandLine();
   sim::editor::setLineSource(nullptr);
   mReader.setCompleter(nullptr);
@@ -116,12 +324,23 @@ bool ScriptRunner::ask(const std::string& prompt, std::string& answer) {
 
 bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
   for (;;) {
+    if (!mFailure.any()) mFailure = mSession.fontFault();
     if (mFailure.any() || mSession.quitRequested()) return false;
-    // What the last command changed reaches the file before the next is typed.
-    if (std::string fault = mSession.saveIfChanged(); !fault.empty()) std::cerr << "vistrel-editor: " << fault << "\n";
+    // What the last command changed reaches the file before the next is
+    // typed; a change that cannot be kept ends the run.
+    if (std::string fault = mSession.saveIfChanged(); !fault.empty()) {
+      mFailure = Failure{2, fault};
+      return false;
+    }
     mWriter.flushLines();
     if (!mPendingNote.empty()) mWriter.note(mPendingNote);
     mPendingNote.clear();
+    // Lines given to type go to the command line as they are.
+    if (!mTyped.empty()) {
+      line = mTyped.front();
+      mTyped.pop_front();
+      return true;
+    }
     std::string raw;
     Typed got = mReader.next(sim::codec::toUtf8(sim::codec::kAnsiCodePage, prompt), raw);
     bool atCommandPrompt = sim::editor::activeCommandDepth() == 0;
@@ -184,96 +403,14 @@ bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
 
 std::string ScriptRunner::directive(const std::string& text, bool& escape) {
   size_t space = text.find_first_of(" \t");
-  std::string name = lower(text.substr(0, space));
-  std::string rest = space == std::string::npos ? std::string() : text.substr(space + 1);
-  std::vector<std::string> args = words(rest);
-  if (name == "@move" || name == "@move-pixel") {
-    double x = 0, y = 0;
-    if (!pair(rest, x, y)) return name + " needs X,Y";
-    if (name == "@move") {
-      // The pixel of a world point, as the view maps it; far outside the
-      // window it is no place the mouse can reach.
-      double s = sim::editor::worldPerPixel();
-      AcGePoint3d c = sim::editor::viewCenter();
-      if (s <= 0 || std::fabs((x - c.x) / s) > 1e5 || std::fabs((y - c.y) / s) > 1e5)
-        return "@move: " + rest + " is too far outside the drawing window";
-      POINT p = sim::editor::pixelOfWorld(x, y);
-      moveToPixel(p.x, p.y);
-    } else {
-      if (std::fabs(x) > 1e5 || std::fabs(y) > 1e5)
-        return "@move-pixel: " + rest + " is too far outside the drawing window";
-      moveToPixel(std::lround(x), std::lround(y));
-    }
-  } else if (name == "@rest") {
-    double ms;
-    if (args.size() != 1 || !number(args[0], ms) || ms < 0 || ms > 3.6e6)
-      return "@rest needs a time in milliseconds (0 to 3600000)";
-    sim::win::advance((unsigned long long)std::llround(ms));
-  } else if (name == "@ctrl") {
-    std::string how = args.size() == 1 ? lower(args[0]) : std::string();
-    if (how == "down")
-      sim::win::keyDown(VK_CONTROL);
-    else if (how == "up")
-      sim::win::keyUp(VK_CONTROL);
-    else
-      return "@ctrl needs down or up";
-  } else if (name == "@click") {
-    std::string b = args.size() == 1 ? lower(args[0]) : std::string();
-    UINT down = b == "left" ? WM_LBUTTONDOWN : b == "right" ? WM_RBUTTONDOWN : b == "middle" ? WM_MBUTTONDOWN : 0;
-    if (!down) return "@click needs left, right or middle";
-    sim::win::mouseButton(down);
-    sim::win::mouseButton(down + 1);
-  } else if (name == "@esc") {
-    if (!args.empty()) return "@esc takes nothing";
-    escape = true;
-  } else if (name == "@focus") {
-    std::string w = args.size() == 1 ? lower(args[0]) : std::string();
-    if (w == "drawing")
-      SetFocus(sim::editor::drawingWindow());
-    else if (w == "command-line")
-      SetFocus(sim::editor::commandLineWindow());
-    else
-      return "@focus needs drawing or command-line";
-  } else if (name == "@answer") {
-    std::string a = args.size() == 1 ? lower(args[0]) : std::string();
-    if (a != "yes" && a != "no") return "@answer needs yes or no";
-    sim::win::queueMessageBoxAnswer(a == "yes" ? IDYES : IDNO);
-  } else if (name == "@font") {
-    if (args.size() == 1 && lower(args[0]) == "cancel") {
-      sim::win::queueFontCancel();
-      return std::string();
-    }
-    bool bold = false, italic = false;
-    while (!args.empty() && (lower(args.back()) == "bold" || lower(args.back()) == "italic")) {
-      (lower(args.back()) == "bold" ? bold : italic) = true;
-      args.pop_back();
-    }
-    double points;
-    if (args.size() < 2 || !number(args.back(), points) || points < 1 || points > 500)
-      return "@font needs FACE HEIGHT [bold] [italic], the height in points, or cancel";
-    args.pop_back();
-    std::string face;
-    for (const auto& w : args) face += (face.empty() ? "" : " ") + w;
-    if (sim::codec::fromUtf8(sim::codec::kAnsiCodePage, face).size() >= LF_FACESIZE)
-      return "@font: the face name is too long";
-    LOGFONTA lf = chosenFont(face, points, bold, italic);
-    sim::win::queueFontChoice(lf);
-  } else if (name == "@drop") {
-    // A file dragged from the desktop and let go over the editor's window.
-    if (rest.find_first_not_of(" \t") == std::string::npos) return "@drop needs a file name";
-    std::string path = rest.substr(rest.find_first_not_of(" \t"));
-    path = path.substr(0, path.find_last_not_of(" \t") + 1);
-    if (!sim::win::dropFiles(sim::editor::mainWindow(), {path})) return "@drop: the editor's window took no file";
-  } else if (name == "@snapshot") {
-    if (rest.find_first_not_of(" \t") == std::string::npos) return "@snapshot needs a file name";
-    std::string path = rest.substr(rest.find_first_not_of(" \t"));
-    path = path.substr(0, path.find_last_not_of(" \t") + 1);
-    std::string error;
-    if (!writeSnapshot(path, error)) return "@snapshot: " + error;
-    mWriter.note("[snapshot written to " + path + "]\n");
-  } else {
-    return "unknown directive '" + text.substr(0, space) + "'";
-  }
+  const Directive* d = findDirective(lower(text.substr(0, space)));
+  if (!d) return "unknown directive '" + text.substr(0, space) + "'";
+  DirectiveCall call;
+  call.rest = space == std::string::npos ? std::string() : text.substr(space + 1);
+  call.args = words(call.rest);
+  if (std::string fault = d->run(call); !fault.empty()) return fault;
+  escape = call.escape;
+  if (!call.note.empty()) mWriter.note(call.note);
   return std::string();
 }
 

@@ -3,6 +3,7 @@
 // the directives among them that stand for the mouse and the keyboard.
 #pragma once
 
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <istream>
@@ -63,12 +64,16 @@ class StreamLineReader : public LineReader {
 // Windows build the command-line window; null when there is none.
 std::unique_ptr<LineReader> terminalReader();
 
-// The directives with a line of help each, as HELP lists them.
+// A directive as it is typed, with its line of HELP.
 struct DirectiveHelp {
-  const char* usage;
+  std::string syntax;
   const char* what;
 };
-const std::vector<DirectiveHelp>& directiveHelp();
+// The directives' lines of HELP, each form of each, comments last.
+std::vector<DirectiveHelp> directiveHelp();
+// The directives as the usage text lists them: indented lines of their
+// forms, the remark on comments last.
+std::string directiveUsage();
 
 // Runs the editor's command line on the lines of a reader until they end,
 // QUIT or EXIT is typed, or (at the terminal) Ctrl-C is pressed twice at the
@@ -95,8 +100,9 @@ class ScriptRunner {
   TranscriptWriter& mWriter;
   LineReader& mReader;
   Failure mFailure;
-  int mInterrupts = 0;       // Ctrl-C at the command prompt, in a row
-  std::string mPendingNote;  // for the terminal, once the command line caught up
+  int mInterrupts = 0;             // Ctrl-C at the command prompt, in a row
+  std::string mPendingNote;        // for the terminal, once the command line caught up
+  std::deque<std::string> mTyped;  // lines given to type before the reader's
 };
 
 // Writes a picture of the drawing window; false with the reason in `error`

@@ -54,18 +54,16 @@ Failure Session::open(const SessionOptions& options) {
   mOptions = options;
   sim::reset();
   // The editor measures text with the installed fonts, never a stand-in.
-  if (!sim::win::useRealFontMetrics()) return Failure{2, "no usable font: fontconfig finds no scalable face for Arial"};
+  sim::win::useRealFontMetrics();
   sim::editor::setDrawingWindowSize(options.windowWidth, options.windowHeight);
   std::string error;
   // A file that cannot take what the session changes is refused now, not
   // when the session has run.
   if (!sim::editor::checkStorage(options.storage, &error)) return Failure{2, error};
+  // A session on a file starts from what the file holds, and nothing else.
+  if (!options.storage.registry.empty() && !sim::win::regUsePrivateTrees(&error))
+    return Failure{2, "cannot keep the registry apart for " + options.storage.registry + ": " + error};
   if (!sim::editor::loadStorage(options.storage, &error)) return Failure{2, error};
-  // What the file holds, to save only a change; a file not there yet is
-  // written at the end in any case, as the real registry, which keeps
-  // itself, may hold all the session stores already.
-  if (!options.storage.registry.empty() && std::ifstream(options.storage.registry, std::ios::binary))
-    mSaved = sim::win::regExport();
   if (Failure f = readDrawing(options.drawing); f.any()) return f;
   sim::editor::setDrawingName(options.drawing);
   showModelSpace();
@@ -96,16 +94,19 @@ Failure Session::close() {
   sim::win::setVisibilityObserver(nullptr);
   saveIfChanged();
   if (!mSaveFault.empty()) return Failure{2, mSaveFault};
+  if (Failure f = fontFault(); f.any()) return f;
   return Failure{};
+}
+
+Failure Session::fontFault() const {
+  if (!sim::win::realFontMissing()) return Failure{};
+  return Failure{2, "no usable font: fontconfig finds no scalable face to measure the tip's text with"};
 }
 
 std::string Session::saveIfChanged() {
   if (mOptions.storage.registry.empty()) return std::string();
-  std::string now = sim::win::regExport();
-  if (now == mSaved) return std::string();
   std::string error;
   if (sim::editor::saveStorage(mOptions.storage, &error)) {
-    mSaved = now;
     mSaveFault.clear();
     return std::string();
   }

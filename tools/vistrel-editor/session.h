@@ -46,10 +46,14 @@ class Session {
   // drawing unloaded and another loaded; one that cannot be read leaves the
   // drawing open as it was (the failure says why).
   Failure openDrawing(const std::string& path);
-  // Saves the registry when it changed since it was loaded or last saved.
+  // Saves the registry when it changed since it was loaded or last saved
+  // (what changed is merged into the file as other editors left it).
   // Answers a fault not reported before (empty when saved, or when the fault
   // is the one of the last try); close() answers the last one.
   std::string saveIfChanged();
+  // Status 2 once a tip could not be measured, fontconfig finding no face
+  // (it is loaded only when the first text is measured).
+  Failure fontFault() const;
 
   // Ends the session once the running command returns (QUIT, EXIT).
   void requestQuit() { mQuit = true; }
@@ -81,7 +85,6 @@ class Session {
   bool mDrawingLoaded = false;
   bool mQuit = false;
   double mReadSeconds = 0;
-  std::string mSaved;      // the registry as the file holds it
   std::string mSaveFault;  // why the last save failed; empty when it did not
   std::function<void(bool, const TipView&)> mObserver;
   sim::dxf::ReadResult mDrawing;

@@ -1,7 +1,9 @@
 // Pictures of the drawing window: what the drawing model says the window
 // shows (sim/core/draw), painted with cairo, and the tip box over it in
-// the tooltip colours and the tip's own font. The Windows build takes its
-// pictures from the screen instead (snapshot_screen.cpp).
+// the tooltip colours and the tip's own font. Built as the editor's
+// pictures library, opened only when a picture is asked for
+// (snapshot_library.cpp). The Windows build takes its pictures from the
+// screen instead (snapshot_screen.cpp).
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
@@ -77,9 +79,11 @@ void paintTip(cairo_t* cr, HWND tipWindow) {
   cairo_font_face_destroy(cf);
 }
 
-}  // namespace
-
-bool writeSnapshot(const std::string& path, std::string& error) {
+// A picture of the drawing window in a PNG file.
+bool writePicture(const std::string& path, std::string& error) {
+  // cairo's text goes through fontconfig: loaded as the editor loads it,
+  // it is given back when the process ends.
+  sim::win::loadFontConfiguration();
   sim::draw::View view = sim::draw::currentView();
   if (view.width <= 0 || view.height <= 0 || !(view.worldPerPixel > 0)) {
     error = "the drawing window has no size";
@@ -106,4 +110,11 @@ bool writeSnapshot(const std::string& path, std::string& error) {
   return true;
 }
 
+}  // namespace
 }  // namespace vistrel
+
+// The entry point the editor opens this library for (snapshot_library.cpp).
+extern "C" __attribute__((visibility("default"))) bool vistrelWriteSnapshot(const std::string& path,
+                                                                            std::string& error) {
+  return vistrel::writePicture(path, error);
+}

@@ -1,8 +1,8 @@
 // The interactive terminal: line editing, history and Tab completion with
 // libedit, and the editor's keys: Esc cancels the question, Ctrl-C cancels
 // it too (twice at the command prompt ends the session), Ctrl-D on an empty
-// line is the end of input. A build without libedit reads the terminal as a
-// plain stream (terminal_none.cpp).
+// line is the end of input. Built as the editor's terminal library, opened
+// when standard input is a terminal (terminal_library.cpp).
 #include "tools/vistrel-editor/script.h"
 
 #include <histedit.h>
@@ -202,6 +202,10 @@ class TerminalLineReader : public LineReader {
 
 }  // namespace
 
-std::unique_ptr<LineReader> terminalReader() { return std::make_unique<TerminalLineReader>(); }
-
 }  // namespace vistrel
+
+// The entry point the editor opens this library for (terminal_library.cpp):
+// a reader the caller owns.
+extern "C" __attribute__((visibility("default"))) vistrel::LineReader* vistrelTerminalReader() {
+  return new vistrel::TerminalLineReader();
+}

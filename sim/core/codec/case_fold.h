@@ -25,5 +25,10 @@ HOSTAPI std::string foldLower(int codePage, std::string_view bytes);
 // as Unicode, as the registry orders and matches its names. Negative, zero
 // or positive.
 HOSTAPI int compareCaseBlind(int codePage, std::string_view a, std::string_view b);
+// The text with each byte upper-cased in its code page, as a key to find a
+// name by: two texts are equal without regard to case (compareCaseBlind
+// says 0) exactly when their keys are equal. The keys' order is not
+// compareCaseBlind's.
+HOSTAPI std::string caseBlindKey(int codePage, std::string_view bytes);
 
 }  // namespace sim::codec

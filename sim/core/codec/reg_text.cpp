@@ -80,10 +80,45 @@ class Parser {
     }
   }
 
+  // The file's changes in file order, or the first fault with its line.
   bool parse(std::vector<RegChange>& changes, RegFault& fault) {
     size_t i = 0;
+    if (!readHeader(i, fault)) return false;
+    for (++i; i < mLines.size(); ++i) {
+      int lineNo = int(i + 1);
+      std::string_view line = trim(mLines[i]);
+      if (line.empty() || line[0] == ';') continue;
+      std::string why;
+      if (!(line[0] == '[' ? keyLine(line, lineNo, changes, why) : valueLine(line, i, changes, why)))
+        return fail(fault, lineNo, why);
+    }
+    return true;
+  }
+
+ private:
+  // Records a fault of the file at a line; false, to be returned at once.
+  static bool fail(RegFault& fault, int line, const std::string& what) {
+    fault = RegFault{line, what};
+    return false;
+  }
+
+  // Gives the reason a line is refused; false, to be returned at once.
+  static bool refuse(std::string& why, std::string what) {
+    why = std::move(what);
+    return false;
+  }
+
+  // The first line that is not blank, which names the version; `i` moves to it.
+  bool readHeader(size_t& i, RegFault& fault) {
     while (i < mLines.size() && trim(mLines[i]).empty()) ++i;
-    std::string_view head = i < mLines.size() ? trim(mLines[i]) : std::string_view();
+    if (i == mLines.size()) {
+      // The lines the file has: the text after its last line end is none.
+      int lines = int(mLines.size()) - (mLines.size() > 1 && mLines.back().empty() ? 1 : 0);
+      return fail(fault, lines,
+                  lines == 1 && mLines[0].empty() ? "not a registry file: the file is empty"
+                                                  : "not a registry file: it holds only blank lines");
+    }
+    std::string_view head = trim(mLines[i]);
     if (head == kHeader5) {
       mUnicode = true;
     } else if (head == kHeader4) {
@@ -91,57 +126,57 @@ class Parser {
     } else {
       return fail(fault, int(i + 1), std::string("not a registry file: the first line must be \"") + kHeader5 + "\"");
     }
-    bool haveKey = false, keyDeleted = false;
-    RegRoot root = RegRoot::CurrentUser;
-    std::string path;
-    for (++i; i < mLines.size(); ++i) {
-      int lineNo = int(i + 1);
-      std::string_view line = trim(mLines[i]);
-      if (line.empty() || line[0] == ';') continue;
-      std::string why;
-      if (line[0] == '[') {
-        if (line.back() != ']') return fail(fault, lineNo, "a key line must end with \"]\"");
-        std::string_view name = line.substr(1, line.size() - 2);
-        keyDeleted = !name.empty() && name[0] == '-';
-        if (keyDeleted) name.remove_prefix(1);
-        std::string bytes;
-        if (!toCodePage(name, bytes, why)) return fail(fault, lineNo, why);
-        if (!keyPath(bytes, root, path, why)) return fail(fault, lineNo, why);
-        if (keyDeleted && path.empty()) return fail(fault, lineNo, "a root key cannot be deleted");
-        changes.push_back(
-            RegChange{keyDeleted ? RegChange::DeleteKey : RegChange::CreateKey, lineNo, root, path, {}, 0, {}});
-        haveKey = true;
-        continue;
-      }
-      if (line[0] != '"' && line[0] != '@') return fail(fault, lineNo, "expected a [key] or a \"name\"=value line");
-      if (!haveKey) return fail(fault, lineNo, "a value before any [key] line");
-      if (keyDeleted) return fail(fault, lineNo, "a value below a deleted key");
-      RegChange change{RegChange::SetValue, lineNo, root, path, {}, 0, {}};
-      size_t pos = 0;
-      if (line[0] == '@') {
-        pos = 1;
-      } else if (!readQuoted(line, pos, change.name, why)) {
-        return fail(fault, lineNo, why);
-      }
-      if (change.name.size() > kRegMaxValueName)
-        return fail(fault, lineNo, "a value name is longer than " + std::to_string(kRegMaxValueName) + " characters");
-      while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-      if (pos >= line.size() || line[pos] != '=') return fail(fault, lineNo, "expected \"=\" after the value name");
-      if (!parseData(std::string(trim(line.substr(pos + 1))), i, change, why)) return fail(fault, lineNo, why);
-      changes.push_back(std::move(change));
-    }
     return true;
   }
 
- private:
-  static bool fail(RegFault& fault, int line, const std::string& what) {
-    fault = RegFault{line, what};
-    return false;
+  // A [key] or [-key] line; the values that follow go below that key.
+  bool keyLine(std::string_view line, int lineNo, std::vector<RegChange>& changes, std::string& why) {
+    if (line.back() != ']') return refuse(why, "a key line must end with \"]\"");
+    std::string_view name = line.substr(1, line.size() - 2);
+    mKeyDeleted = !name.empty() && name[0] == '-';
+    if (mKeyDeleted) name.remove_prefix(1);
+    std::string bytes;
+    if (!toCodePage(name, bytes, why)) return false;
+    if (!keyPath(bytes, mRoot, mPath, why)) return false;
+    if (mKeyDeleted && mPath.empty()) return refuse(why, "a root key cannot be deleted");
+    changes.push_back(
+        RegChange{mKeyDeleted ? RegChange::DeleteKey : RegChange::CreateKey, lineNo, mRoot, mPath, {}, 0, {}});
+    mHaveKey = true;
+    return true;
+  }
+
+  // A "name"=data or @=data line below the current key; `i` moves to the
+  // last line the data goes on over.
+  bool valueLine(std::string_view line, size_t& i, std::vector<RegChange>& changes, std::string& why) {
+    if (line[0] != '"' && line[0] != '@') return refuse(why, "expected a [key] or a \"name\"=value line");
+    if (!mHaveKey) return refuse(why, "a value before any [key] line");
+    if (mKeyDeleted) return refuse(why, "a value below a deleted key");
+    RegChange change{RegChange::SetValue, int(i + 1), mRoot, mPath, {}, 0, {}};
+    size_t pos = 0;
+    if (line[0] == '@') {
+      pos = 1;
+    } else if (!readQuoted(line, pos, change.name, why)) {
+      return false;
+    }
+    if (change.name.size() > kRegMaxValueName)
+      return refuse(why, "a value name is longer than " + std::to_string(kRegMaxValueName) + " characters");
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    if (pos >= line.size() || line[pos] != '=') return refuse(why, "expected \"=\" after the value name");
+    if (!parseData(std::string(trim(line.substr(pos + 1))), i, change, why)) return false;
+    changes.push_back(std::move(change));
+    return true;
   }
 
   // Text of the file in the code page. A version 5.00 file is UTF-8; a
   // REGEDIT4 file is the ANSI code page, though UTF-8 is taken as such.
   bool toCodePage(std::string_view text, std::string& out, std::string& why) const {
+    // ASCII, as nearly every name is, is the same in both.
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      out.assign(text);
+      return true;
+    }
     out.clear();
     for (size_t pos = 0; pos < text.size();) {
       char32_t c;
@@ -248,98 +283,107 @@ class Parser {
       change.kind = RegChange::DeleteValue;
       return true;
     }
-    if (!data.empty() && data[0] == '"') {
-      size_t pos = 0;
-      std::string text;
-      if (!readQuoted(data, pos, text, why)) return false;
-      if (!trim(std::string_view(data).substr(pos)).empty()) {
-        why = "unexpected text after the closing quote";
-        return false;
-      }
-      change.type = kString;
-      change.data.assign(text.begin(), text.end());
-      change.data.push_back(0);
-      return true;
+    if (!data.empty() && data[0] == '"') return parseQuotedData(data, change, why);
+    if (data.compare(0, 6, "dword:") == 0) return parseDword(data.substr(6), change, why);
+    if (data.compare(0, 3, "hex") != 0) return refuse(why, "unknown value data \"" + data + "\"");
+    return parseHexData(data, line, change, why);
+  }
+
+  // "text": a string value, with its terminating zero.
+  bool parseQuotedData(const std::string& data, RegChange& change, std::string& why) const {
+    size_t pos = 0;
+    std::string text;
+    if (!readQuoted(data, pos, text, why)) return false;
+    if (!trim(std::string_view(data).substr(pos)).empty())
+      return refuse(why, "unexpected text after the closing quote");
+    change.type = kString;
+    change.data.assign(text.begin(), text.end());
+    change.data.push_back(0);
+    return true;
+  }
+
+  // The hex digits after "dword:", as the value's four bytes.
+  static bool parseDword(const std::string& digits, RegChange& change, std::string& why) {
+    if (digits.empty() || digits.size() > 8) return refuse(why, "a dword takes one to eight hex digits");
+    uint32_t v = 0;
+    for (char c : digits) {
+      if (hexDigit(c) < 0) return refuse(why, "\"" + digits + "\" is not a number in hex");
+      v = v * 16 + uint32_t(hexDigit(c));
     }
-    if (data.compare(0, 6, "dword:") == 0) {
-      std::string digits = data.substr(6);
-      if (digits.empty() || digits.size() > 8) {
-        why = "a dword takes one to eight hex digits";
-        return false;
-      }
-      uint32_t v = 0;
-      for (char c : digits) {
-        if (hexDigit(c) < 0) {
-          why = "\"" + digits + "\" is not a number in hex";
-          return false;
-        }
-        v = v * 16 + uint32_t(hexDigit(c));
-      }
-      change.type = kDword;
-      change.data = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                     static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-      return true;
-    }
-    if (data.compare(0, 3, "hex") != 0) {
-      why = "unknown value data \"" + data + "\"";
-      return false;
-    }
+    change.type = kDword;
+    change.data = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                   static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    return true;
+  }
+
+  // hex:bytes or hex(type):bytes. A text type's bytes are UTF-16 in a
+  // version 5.00 file and become the code page's.
+  bool parseHexData(const std::string& data, size_t& line, RegChange& change, std::string& why) {
     size_t colon = data.find(':');
-    if (colon == std::string::npos) {
-      why = "expected \"hex:\" or \"hex(type):\"";
-      return false;
-    }
+    if (colon == std::string::npos) return refuse(why, "expected \"hex:\" or \"hex(type):\"");
     std::string kind = data.substr(3, colon - 3);
-    if (kind.empty()) {
-      change.type = kBinary;
-    } else {
-      if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' || kind.size() > 10) {
-        why = "malformed hex type \"" + kind + "\"";
-        return false;
-      }
-      uint32_t t = 0;
-      for (size_t k = 1; k + 1 < kind.size(); ++k) {
-        if (hexDigit(kind[k]) < 0) {
-          why = "malformed hex type \"" + kind + "\"";
-          return false;
-        }
-        t = t * 16 + uint32_t(hexDigit(kind[k]));
-      }
-      change.type = t;
-    }
+    if (!parseHexType(kind, change.type, why)) return false;
     std::string list = data.substr(colon + 1);
-    while (!list.empty() && list.back() == '\\') {
-      list.pop_back();
-      if (line + 1 >= mLines.size()) {
-        why = "the value goes on past the end of the file";
-        return false;
-      }
-      list += trim(mLines[++line]);
-    }
+    if (!joinContinuedLines(list, line, why)) return false;
     std::vector<unsigned char> bytes;
     if (!parseHexBytes(list, bytes, why)) return false;
     if (!mUnicode || !isTextType(change.type)) {
       change.data = std::move(bytes);
       return true;
     }
-    if (bytes.size() % 2) {
-      why = "a text in hex(" + kind.substr(1, kind.size() - 2) + ") is UTF-16 and needs an even number of bytes";
-      return false;
+    if (bytes.size() % 2)
+      return refuse(
+          why, "a text in hex(" + kind.substr(1, kind.size() - 2) + ") is UTF-16 and needs an even number of bytes");
+    return utf16ToCodePage(bytes, change.data, why);
+  }
+
+  // What stands between "hex" and the colon: nothing for binary data, else
+  // the type in hex within parentheses.
+  static bool parseHexType(const std::string& kind, uint32_t& type, std::string& why) {
+    if (kind.empty()) {
+      type = kBinary;
+      return true;
     }
+    if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' || kind.size() > 10)
+      return refuse(why, "malformed hex type \"" + kind + "\"");
+    uint32_t t = 0;
+    for (size_t k = 1; k + 1 < kind.size(); ++k) {
+      if (hexDigit(kind[k]) < 0) return refuse(why, "malformed hex type \"" + kind + "\"");
+      t = t * 16 + uint32_t(hexDigit(kind[k]));
+    }
+    type = t;
+    return true;
+  }
+
+  // A list ending in a backslash goes on with the next line; `line` moves
+  // to the last line joined.
+  bool joinContinuedLines(std::string& list, size_t& line, std::string& why) const {
+    while (!list.empty() && list.back() == '\\') {
+      list.pop_back();
+      if (line + 1 >= mLines.size()) return refuse(why, "the value goes on past the end of the file");
+      list += trim(mLines[++line]);
+    }
+    return true;
+  }
+
+  // UTF-16LE bytes as the code page's, appended to `out`.
+  static bool utf16ToCodePage(const std::vector<unsigned char>& bytes, std::vector<unsigned char>& out,
+                              std::string& why) {
     for (size_t k = 0; k < bytes.size(); k += 2) {
       char32_t c = char32_t(bytes[k]) | char32_t(bytes[k + 1]) << 8;
       char b;
-      if ((c >= 0xD800 && c <= 0xDFFF) || !fromUnicode(kAnsiCodePage, c, b)) {
-        why = noPlace(c);
-        return false;
-      }
-      change.data.push_back(static_cast<unsigned char>(b));
+      if ((c >= 0xD800 && c <= 0xDFFF) || !fromUnicode(kAnsiCodePage, c, b)) return refuse(why, noPlace(c));
+      out.push_back(static_cast<unsigned char>(b));
     }
     return true;
   }
 
   std::vector<std::string_view> mLines;
   bool mUnicode = true;
+  // The key of the last key line, which the values that follow go below.
+  bool mHaveKey = false, mKeyDeleted = false;
+  RegRoot mRoot = RegRoot::CurrentUser;
+  std::string mPath;
 };
 
 // ---- writing --------------------------------------------------------------

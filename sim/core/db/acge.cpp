@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "host/acge.h"
+#include "sim/core/math/roots.h"
+#include "sim/core/math/trig.h"
 
 AcGeTol::AcGeTol() : mEqualPoint(1e-10), mEqualVector(1e-12) {}
 
@@ -80,15 +82,15 @@ AcGeVector3d AcGeVector3d::normal(const AcGeTol& tol) const {
   return AcGeVector3d(x / len, y / len, z / len);
 }
 
-double AcGePoint2d::distanceTo(const AcGePoint2d& p) const { return std::hypot(x - p.x, y - p.y); }
+double AcGePoint2d::distanceTo(const AcGePoint2d& p) const { return sim::math::hypot(x - p.x, y - p.y); }
 Adesk::Boolean AcGePoint2d::isEqualTo(const AcGePoint2d& p, const AcGeTol& tol) const {
   return distanceTo(p) <= tol.equalPoint();
 }
 
-double AcGeVector2d::length() const { return std::hypot(x, y); }
+double AcGeVector2d::length() const { return sim::math::hypot(x, y); }
 double AcGeVector2d::angle() const {
-  double a = std::atan2(y, x);
-  return a < 0 ? a + 2 * std::atan2(0.0, -1.0) : a;
+  double a = sim::math::atan2(y, x);
+  return a < 0 ? a + 2 * sim::math::atan2(0.0, -1.0) : a;
 }
 
 // ---- matrices ----------------------------------------------------------------
@@ -160,7 +162,7 @@ AcGeMatrix3d& AcGeMatrix3d::setCoordSystem(const AcGePoint3d& origin, const AcGe
 
 AcGeMatrix3d AcGeMatrix3d::rotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center) {
   AcGeVector3d u = axis.normal();
-  double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  double c = sim::math::cos(angle), s = sim::math::sin(angle), t = 1 - c;
   AcGeMatrix3d m;
   m.entry[0][0] = t * u.x * u.x + c;
   m.entry[0][1] = t * u.x * u.y - s * u.z;

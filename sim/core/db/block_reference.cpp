@@ -11,6 +11,7 @@
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/symbols.h"
 #include "sim/core/db/text_internal.h"
+#include "sim/core/math/roots.h"
 
 namespace sim::db {
 namespace {
@@ -247,7 +248,7 @@ class BlockReferenceBase : public DbEntity<Host>, public AttributeOwner {
     // Room for rounding between these boxes and the entities' own picks.
     double size = std::max({std::fabs(first.lo.x), std::fabs(first.lo.y), std::fabs(first.hi.x), std::fabs(first.hi.y),
                             std::fabs(q.x), std::fabs(q.y), q.half,
-                            std::hypot(column.x, column.y) * mColumns + std::hypot(row.x, row.y) * mRows});
+                            sim::math::hypot(column.x, column.y) * mColumns + sim::math::hypot(row.x, row.y) * mRows});
     double pad = 1e-9 * size;
     for (int j = 0; j < rows && !budget().spent(); ++j) {
       double rx = j * row.x, ry = j * row.y;

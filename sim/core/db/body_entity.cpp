@@ -3,6 +3,8 @@
 // properties, surface area; a region's area and perimeter), drawn and
 // picked by its edges as the editor shows a body in wireframe.
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "sim/core/db/acis/acis_body.h"
 #include "sim/core/db/body_facts.h"
@@ -16,12 +18,38 @@ namespace {
 
 AcGePoint3d point(const acis::Vec3& v) { return AcGePoint3d(v.x, v.y, v.z); }
 
-// What a body entity of any kind keeps: the body and its wireframe.
+// A measure of a body, worked out at the first query and kept: a tip asks
+// for it, and describe-all asks again why the facts are missing.
+template <class T>
+struct Measured {
+  bool ok = false;
+  T value{};
+  std::string why;
+};
+
+// What a body entity of any kind keeps: the body, its wireframe, and the
+// measures of the body made so far (dropped with the body).
 class BodyHolder : public BodyFacts {
  public:
   std::string factsMissing() const override { return mBody->reason(); }
+  void forgetMeasures() {
+    mMass.reset();
+    mArea.reset();
+    mPerimeter.reset();
+  }
+  template <class T, class Measure>
+  const Measured<T>& measured(std::unique_ptr<Measured<T>>& kept, Measure measure) const {
+    if (!kept) {
+      kept = std::make_unique<Measured<T>>();
+      kept->ok = measure(*mBody, kept->value, &kept->why);
+    }
+    return *kept;
+  }
   std::shared_ptr<const acis::Body> mBody;
   GenericShape mShape;
+  mutable std::unique_ptr<Measured<acis::MassProperties>> mMass;
+  mutable std::unique_ptr<Measured<double>> mArea;  // a solid's surface, a region's area
+  mutable std::unique_ptr<Measured<double>> mPerimeter;
 };
 
 template <class Host>
@@ -46,14 +74,26 @@ class BodyEntity : public DbEntity<Host>, public BodyHolder {
 
 class BodySolid : public BodyEntity<AcDb3dSolid> {
  public:
-  std::string factsMissing() const override { return acis::solidFactsMissing(*mBody); }
+  const Measured<acis::MassProperties>& mass() const {
+    return measured(mMass, [](const acis::Body& b, acis::MassProperties& mp, std::string* why) {
+      return acis::massProperties(b, mp, why);
+    });
+  }
+  const Measured<double>& surface() const {
+    return measured(
+        mArea, [](const acis::Body& b, double& area, std::string* why) { return acis::surfaceArea(b, area, why); });
+  }
+  // As acis::solidFactsMissing says it.
+  std::string factsMissing() const override {
+    if (!mass().ok) return mass().why;
+    return surface().ok ? std::string() : surface().why;
+  }
   Acad::ErrorStatus getMassProp(double& volume, AcGePoint3d& centroid, double momInertia[3], double prodInertia[3],
                                 double prinMoments[3], AcGeVector3d prinAxes[3], double radiiGyration[3],
                                 AcDbExtents& extents) const override {
     logCall("AcDb3dSolid::getMassProp");
-    acis::MassProperties mp;
-    if (shouldFail("AcDb3dSolid::getMassProp") || !acis::massProperties(*mBody, mp))
-      return Acad::eGeneralModelingFailure;
+    if (shouldFail("AcDb3dSolid::getMassProp") || !mass().ok) return Acad::eGeneralModelingFailure;
+    const acis::MassProperties& mp = mass().value;
     volume = mp.volume;
     centroid = point(mp.centroid);
     for (int i = 0; i < 3; ++i) {
@@ -66,28 +106,42 @@ class BodySolid : public BodyEntity<AcDb3dSolid> {
     Extents box;
     this->extents(box, nullptr);
     extents.set(box.lo, box.hi);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, volume);
   }
   Acad::ErrorStatus getArea(double& area) const override {
     logCall("AcDb3dSolid::getArea");
-    if (shouldFail("AcDb3dSolid::getArea") || !acis::surfaceArea(*mBody, area)) return Acad::eGeneralModelingFailure;
-    return Acad::eOk;
+    if (shouldFail("AcDb3dSolid::getArea") || !surface().ok) return Acad::eGeneralModelingFailure;
+    area = surface().value;
+    return finiteMeasure(Acad::eOk, area);
   }
 };
 
 class BodyRegion : public BodyEntity<AcDbRegion> {
  public:
-  std::string factsMissing() const override { return acis::regionFactsMissing(*mBody); }
+  const Measured<double>& area() const {
+    return measured(mArea,
+                    [](const acis::Body& b, double& a, std::string* why) { return acis::regionArea(b, a, why); });
+  }
+  const Measured<double>& perimeter() const {
+    return measured(mPerimeter,
+                    [](const acis::Body& b, double& p, std::string* why) { return acis::regionPerimeter(b, p, why); });
+  }
+  // As acis::regionFactsMissing says it.
+  std::string factsMissing() const override {
+    if (!area().ok) return area().why;
+    return perimeter().ok ? std::string() : perimeter().why;
+  }
   Acad::ErrorStatus getArea(double& area) const override {
     logCall("AcDbRegion::getArea");
-    if (shouldFail("AcDbRegion::getArea") || !acis::regionArea(*mBody, area)) return Acad::eGeneralModelingFailure;
-    return Acad::eOk;
+    if (shouldFail("AcDbRegion::getArea") || !this->area().ok) return Acad::eGeneralModelingFailure;
+    area = this->area().value;
+    return finiteMeasure(Acad::eOk, area);
   }
   Acad::ErrorStatus getPerimeter(double& perimeter) const override {
     logCall("AcDbRegion::getPerimeter");
-    if (shouldFail("AcDbRegion::getPerimeter") || !acis::regionPerimeter(*mBody, perimeter))
-      return Acad::eGeneralModelingFailure;
-    return Acad::eOk;
+    if (shouldFail("AcDbRegion::getPerimeter") || !this->perimeter().ok) return Acad::eGeneralModelingFailure;
+    perimeter = this->perimeter().value;
+    return finiteMeasure(Acad::eOk, perimeter);
   }
   AcGeVector3d normal() const override {
     acis::Vec3 n;
@@ -160,17 +214,18 @@ bool setBody(AcDbObjectId id, std::shared_ptr<const acis::Body> body) {
   if (live) setErased(id, true);
   holder->mShape = bodyShape(*body);
   holder->mBody = std::move(body);
+  holder->forgetMeasures();
   if (live) setErased(id, false);
   return true;
 }
 
 std::string factsMissingBecause(AcDbObjectId id) {
-  auto* b = dynamic_cast<BodyFacts*>(find(id));
+  auto* b = crossCast<BodyFacts>(find(id));
   return b ? b->factsMissing() : std::string();
 }
 
 const GenericShape* wireframeOf(AcDbObjectId id) {
-  auto* b = dynamic_cast<BodyHolder*>(find(id));
+  auto* b = crossCast<BodyHolder>(find(id));
   return b ? &b->mShape : nullptr;
 }
 

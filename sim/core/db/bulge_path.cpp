@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/core/db/curve_base.h"
+#include "sim/core/math/roots.h"
 
 namespace sim::db {
 
@@ -98,6 +99,85 @@ bool BulgePath::pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const
     if (segHit && (!hit || sd < d)) {
       d = sd;
       hit = true;
+    }
+  }
+  return hit;
+}
+
+// ---- kept for picks ---------------------------------------------------------------
+
+namespace {
+
+// Segments a run's box covers.
+constexpr size_t kRun = 16;
+
+}  // namespace
+
+// Boxes are a little larger than their contents, so that a square one does
+// not meet surely misses them, rounding included; one with a NaN in it
+// meets every square.
+bool BulgePathPicks::Box::meets(const PickQuery& q) const {
+  return !(hx < q.x - q.half || lx > q.x + q.half || hy < q.y - q.half || ly > q.y + q.half);
+}
+
+BulgePathPicks::BulgePathPicks(const BulgePath& path) {
+  size_t n = path.mVertices.size();
+  mWorld.reserve(n);
+  for (size_t i = 0; i < n; ++i) mWorld.push_back(path.world(path.at(i)));
+  if (n < 2) return;  // a point, picked as one
+  size_t segs = path.segmentCount();
+  mBoxes.reserve(segs);
+  mArcOf.assign(segs, -1);
+  auto padded = [](Extents e) {
+    double size = std::max({std::fabs(e.lo.x), std::fabs(e.lo.y), std::fabs(e.hi.x), std::fabs(e.hi.y)});
+    double pad = 1e-9 * size + 1e-300;
+    return Box{e.lo.x - pad, e.lo.y - pad, e.hi.x + pad, e.hi.y + pad};
+  };
+  for (size_t i = 0; i < segs; ++i) {
+    AcGePoint2d a = path.at(i), b = path.at((i + 1) % n);
+    geom::BulgeArc arc;
+    Extents e;
+    if (geom::bulgeToArc(a, b, path.mVertices[i].bulge, arc)) {
+      geom::Conic c =
+          geom::circularArc(path.world(AcGePoint2d(arc.cx, arc.cy)), arc.radius, path.mNormal, arc.start, arc.end);
+      mArcOf[i] = long(mArcs.size());
+      mArcs.push_back(c);
+      // The circle's whole box: the arc lies in it whatever its ends.
+      double rx = sim::math::hypot(c.u.x, c.v.x), ry = sim::math::hypot(c.u.y, c.v.y);
+      e.add(AcGePoint3d(c.center.x - rx, c.center.y - ry, 0));
+      e.add(AcGePoint3d(c.center.x + rx, c.center.y + ry, 0));
+    } else {
+      e.add(mWorld[i]);
+      e.add(mWorld[(i + 1) % n]);
+    }
+    mBoxes.push_back(padded(e));
+  }
+  for (size_t r = 0; r < segs; r += kRun) {
+    Box run = mBoxes[r];
+    for (size_t i = r + 1; i < std::min(segs, r + kRun); ++i) {
+      const Box& b = mBoxes[i];
+      run = Box{std::min(run.lx, b.lx), std::min(run.ly, b.ly), std::max(run.hx, b.hx), std::max(run.hy, b.hy)};
+    }
+    mRuns.push_back(run);
+  }
+}
+
+bool BulgePathPicks::pick(const PickQuery& q, double& d) const {
+  size_t n = mWorld.size();
+  if (n == 1) return geom::pointHit(q, mWorld[0], d);
+  bool hit = false;
+  size_t segs = mBoxes.size();
+  for (size_t r = 0; r < mRuns.size(); ++r) {
+    if (!mRuns[r].meets(q)) continue;
+    for (size_t i = r * kRun; i < std::min(segs, (r + 1) * kRun); ++i) {
+      if (!mBoxes[i].meets(q)) continue;
+      double sd;
+      bool segHit = mArcOf[i] >= 0 ? geom::conicHit(q, mArcs[size_t(mArcOf[i])], sd)
+                                   : geom::segmentHit(q, mWorld[i], mWorld[(i + 1) % n], sd);
+      if (segHit && (!hit || sd < d)) {
+        d = sd;
+        hit = true;
+      }
     }
   }
   return hit;

@@ -3,6 +3,7 @@
 
 #include "sim/core/db/curve_base.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db {
 namespace {
@@ -29,11 +30,11 @@ class Circle : public ConicCurve<AcDbCircle, Circle> {
   Acad::ErrorStatus getDistAtParam(double p, double& d) const override {
     if (!paramWithin(p, 0, kTwoPi)) return Acad::eInvalidInput;
     d = mRadius * p;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   Acad::ErrorStatus getArea(double& a) const override {
     a = geom::kPi * mRadius * mRadius;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, a);
   }
   AcGePoint3d mCenter;
   double mRadius = 0;
@@ -67,13 +68,13 @@ class Arc : public ConicCurve<AcDbArc, Arc> {
   Acad::ErrorStatus getDistAtParam(double p, double& d) const override {
     if (!paramWithin(p, mStart, geom::sweepEnd(mStart, mEnd))) return Acad::eInvalidInput;
     d = mRadius * (p - mStart);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   // The segment between the arc and its chord.
   Acad::ErrorStatus getArea(double& a) const override {
     double theta = geom::sweepEnd(mStart, mEnd) - mStart;
-    a = mRadius * mRadius / 2 * (theta - std::sin(theta));
-    return Acad::eOk;
+    a = mRadius * mRadius / 2 * (theta - sim::math::sin(theta));
+    return finiteMeasure(Acad::eOk, a);
   }
   AcGePoint3d mCenter;
   double mRadius = 0;

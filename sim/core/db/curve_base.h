@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "sim/core/db/database.h"
 #include "sim/core/db/geometry.h"
@@ -45,12 +46,16 @@ class ConicCurve : public CurveBase<Host> {
     geom::conicExtents(self().conic().transformed(m), box);
     return true;
   }
+  // In world coordinates (a pick of model space) with the polygon of the
+  // last pick square's size kept (an ellipse's; a circle needs none).
   bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
-    return geom::conicHit(q, self().conic().transformed(m), d);
+    if (m) return geom::conicHit(q, self().conic().transformed(m), d);
+    return geom::conicHit(q, self().conic(), d, &mPolygon);
   }
 
  private:
   const Self& self() const { return static_cast<const Self&>(*this); }
+  mutable std::unique_ptr<geom::ConicPolygon> mPolygon;
 };
 
 // Whether a parameter lies in a range, allowing for rounding.

@@ -4,10 +4,12 @@
 #include "sim/core/db/database.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <unordered_map>
 
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/spatial_index.h"
 #include "sim/core/db/symbols.h"
@@ -15,6 +17,7 @@
 #include "sim/core/editor/internal.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/world.h"
+#include "sim/platform/system.h"
 
 namespace sim::db {
 
@@ -43,6 +46,70 @@ void Extents::pad(double d) {
 
 // ---- object cores ----------------------------------------------------------------
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kObjectsFromTheHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kObjectsFromTheHeap = true;
+#else
+constexpr bool kObjectsFromTheHeap = false;
+#endif
+#else
+constexpr bool kObjectsFromTheHeap = false;
+#endif
+
+// Memory for objects taken in order from blocks that grow with the drawing
+// (to 8 MB each), given back all at once.
+class ObjectArena {
+ public:
+  void* take(size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > mLeft) grow(size);
+    void* p = mNext;
+    mNext += size;
+    mLeft -= size;
+    return p;
+  }
+  void clear() {
+    for (char* b : mBlocks) ::operator delete(b);
+    mBlocks.clear();
+    mBlocks.shrink_to_fit();
+    mNext = nullptr;
+    mLeft = 0;
+    mLast = 0;
+  }
+
+ private:
+  static constexpr size_t kAlign = alignof(std::max_align_t);
+  void grow(size_t size) {
+    mLast = std::min(std::max(mLast * 2, size_t(64) << 10), size_t(8) << 20);
+    size_t block = std::max(mLast, size);
+    mBlocks.push_back(static_cast<char*>(::operator new(block)));
+    sim::platform::adviseFilledWhole(mBlocks.back(), block);
+    mNext = mBlocks.back();
+    mLeft = block;
+  }
+  std::vector<char*> mBlocks;
+  char* mNext = nullptr;
+  size_t mLeft = 0;
+  size_t mLast = 0;  // the size of the last block
+};
+
+ObjectArena& arena() {
+  static ObjectArena& a = *new ObjectArena();  // outlives static destruction
+  return a;
+}
+
+}  // namespace
+
+void* ObjectCore::operator new(size_t size) { return kObjectsFromTheHeap ? ::operator new(size) : arena().take(size); }
+
+void ObjectCore::operator delete(void* object) noexcept {
+  if (kObjectsFromTheHeap) ::operator delete(object);
+}
+
 ObjectCore::~ObjectCore() { sim::editor::freeChain(mXData); }
 
 void ObjectCore::subObjects(std::vector<AcDbObjectId>&) const {}
@@ -64,10 +131,61 @@ bool EntityCore::wireframe(std::vector<std::vector<AcGePoint3d>>&, const AcGeMat
 
 namespace {
 
+// Object ids (their place in the table) by handle, in one open table of
+// half-filled slots: a drawing has as many handles as objects.
+class HandleTable {
+ public:
+  // The id of a handle; 0 when no object has it.
+  uint32_t find(uint64_t handle) const {
+    if (mKeys.empty() || handle == 0) return 0;
+    for (size_t i = slot(handle);; i = (i + 1) & (mKeys.size() - 1)) {
+      if (mKeys[i] == handle) return mValues[i];
+      if (mKeys[i] == 0) return 0;
+    }
+  }
+  bool has(uint64_t handle) const { return find(handle) != 0; }
+  // Enters a handle no object has yet (never 0).
+  void add(uint64_t handle, uint32_t id) {
+    if (2 * (mCount + 1) > mKeys.size()) grow();
+    size_t i = slot(handle);
+    while (mKeys[i] != 0) i = (i + 1) & (mKeys.size() - 1);
+    mKeys[i] = handle;
+    mValues[i] = id;
+    ++mCount;
+  }
+  void clear() {
+    std::vector<uint64_t>().swap(mKeys);
+    std::vector<uint32_t>().swap(mValues);
+    mCount = 0;
+  }
+
+ private:
+  // Files number their objects in runs: handles that follow each other
+  // take slots that follow each other (one cache line serves several),
+  // and the high bits folded in keep handles far apart from meeting.
+  size_t slot(uint64_t handle) const {
+    return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mKeys.size() - 1);
+  }
+  void grow() {
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> values;
+    keys.swap(mKeys);
+    values.swap(mValues);
+    mKeys.assign(std::max<size_t>(64, 2 * keys.size()), 0);
+    mValues.assign(mKeys.size(), 0);
+    mCount = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != 0) add(keys[i], values[i]);
+  }
+  std::vector<uint64_t> mKeys;  // 0: an empty slot
+  std::vector<uint32_t> mValues;
+  size_t mCount = 0;
+};
+
 // The one drawing of the substitute editor.
 struct Drawing {
   std::vector<ObjectCore*> objects;  // object id n is objects[n - 1]
-  std::unordered_map<uint64_t, uint32_t> handles;
+  HandleTable handles;
   uint64_t nextHandle = 1;
   long generation = 1;
   SpatialIndex index;
@@ -137,7 +255,8 @@ void indexEntity(EntityCore& e, bool enter) {
 const char* whyNotDrawn(const EntityCore& e) {
   if (e.mErased) return "erased";
   if (e.mInvisible) return "invisible";
-  if (auto* layer = findAs<LayerRecord>(e.mLayer)) {
+  const ObjectCore* record = find(e.mLayer);
+  if (const LayerRecord* layer = record ? record->asLayer() : nullptr) {
     if (layer->mFrozen) return "layer frozen";
     if (layer->mOff) return "layer off";
   }
@@ -168,8 +287,8 @@ void resetDrawing() {
   for (ObjectCore* o : d.objects) delete o;
   d.objects.clear();
   d.objects.shrink_to_fit();
+  arena().clear();
   d.handles.clear();
-  d.handles.rehash(0);
   d.nextHandle = 1;
   ++d.generation;
   d.index.clear();
@@ -205,15 +324,15 @@ AcDbObjectId addObject(ObjectCore* object, AcDbObjectId owner, uint64_t handle) 
   Drawing& d = dwg();
   if (!object) return AcDbObjectId();
   if (handle == 0) {
-    while (d.nextHandle == 0 || d.handles.count(d.nextHandle)) ++d.nextHandle;  // 0 is no handle
+    while (d.nextHandle == 0 || d.handles.has(d.nextHandle)) ++d.nextHandle;  // 0 is no handle
     handle = d.nextHandle++;
-  } else if (d.handles.count(handle)) {
+  } else if (d.handles.has(handle)) {
     delete object;
     return AcDbObjectId();
   }
   d.objects.push_back(object);
   uint32_t index = uint32_t(d.objects.size());
-  d.handles.emplace(handle, index);
+  d.handles.add(handle, index);
   if (handle >= d.nextHandle && handle != UINT64_MAX) d.nextHandle = handle + 1;
   object->mId.setFromOldId(index);
   object->mOwner = owner;
@@ -237,9 +356,9 @@ EntityCore* findEntity(AcDbObjectId id) {
 }
 
 AcDbObjectId idOfHandle(uint64_t handle) {
-  auto it = dwg().handles.find(handle);
+  uint32_t index = dwg().handles.find(handle);
   AcDbObjectId id;
-  if (it != dwg().handles.end()) id.setFromOldId(it->second);
+  if (index != 0) id.setFromOldId(index);
   return id;
 }
 
@@ -295,7 +414,7 @@ Acad::ErrorStatus openObject(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMod
 }
 
 Acad::ErrorStatus closeObject(ObjectCore& o) {
-  logCall("AcDbObject::close " + dxfNameOf(o));
+  if (recordingCalls()) logCall("AcDbObject::close " + dxfNameOf(o));
   if (o.mWriter) {
     if (shouldFail("AcDbObject::close")) return Acad::eInvalidInput;
     o.mWriter = false;
@@ -328,7 +447,7 @@ AcDbObjectId idOfName(const ads_name name) {
 char* hostText(const std::string& text) { return sim::editor::newHostText(text); }
 
 resbuf* xDataCopy(const ObjectCore& o, const char* regappName) {
-  logCall(std::string("AcDbObject::xData ") + (regappName ? regappName : "*"));
+  if (recordingCalls()) logCall(std::string("AcDbObject::xData ") + (regappName ? regappName : "*"));
   resbuf* head = nullptr;
   resbuf** tail = &head;
   bool copying = false;
@@ -490,30 +609,89 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
   return out;
 }
 
-PickCensus pickCensus(const PickQuery& q, AcDbObjectId self, bool untilOthers) {
-  PickCensus c;
-  bool selfSeen = false;
-  // Answers whether to look further; an entity whose part of the answer is
-  // already known is not tested.
+PickProbe::PickProbe(AcDbObjectId id) : mPaper(sim::editor::varShort("TILEMODE", 1) == 0), mSelf(seen(id)) {}
+
+PickProbe::Seen PickProbe::seen(AcDbObjectId id) const {
+  Seen s;
+  s.id = id;
+  s.entity = findEntity(id);
+  if (!s.entity || !isDrawn(*s.entity)) {
+    s.entity = nullptr;
+    return s;
+  }
+  if (mPaper) {
+    s.boxed = false;
+    if (s.entity->mOwner != currentLayout()) s.entity = nullptr;
+    return s;
+  }
+  // In the index: of model space, with a box.
+  s.boxed = true;
+  if (s.entity->mOwner != modelSpace() || !s.entity->extents(s.box, nullptr) || !s.box.valid()) s.entity = nullptr;
+  return s;
+}
+
+bool PickProbe::inReach(const Seen& s, const PickQuery& q) const {
+  if (!s.entity) return false;
+  if (!s.boxed) return true;
+  return !(s.box.hi.x < q.x - q.half || s.box.lo.x > q.x + q.half || s.box.hi.y < q.y - q.half ||
+           s.box.lo.y > q.y + q.half);
+}
+
+bool PickProbe::hits(const Seen& s, const PickQuery& q, double& d) const {
+  return inReach(s, q) && s.entity->pick(q, nullptr, d);
+}
+
+template <class Visit>
+void PickProbe::eachOther(const PickQuery& q, const Visit& visit) const {
   auto consider = [&](uint32_t index) {
     AcDbObjectId id;
     id.setFromOldId(index);
-    bool isSelf = id == self;
-    if (isSelf ? !c.self : !c.others) {
-      EntityCore* e = findEntity(id);
-      double d = 0;
-      if (e && isDrawn(*e) && e->pick(q, nullptr, d)) (isSelf ? c.self : c.others) = true;
-    }
-    if (isSelf) selfSeen = true;
-    return !(c.others && (untilOthers || selfSeen));
+    if (id == mSelf.id) return true;
+    EntityCore* e = findEntity(id);
+    if (!e || !isDrawn(*e)) return true;
+    return visit(id, *e);
   };
-  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+  if (mPaper) {
     for (AcDbObjectId id : blockEntities(currentLayout()))
-      if (!consider(uint32_t(id.asOldId()))) break;
+      if (!consider(uint32_t(id.asOldId()))) return;
   } else {
     dwg().index.queryUntil(Box2{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half}, consider);
   }
-  return c;
+}
+
+bool PickProbe::self(const PickQuery& q) const {
+  double d;
+  return hits(mSelf, q, d);
+}
+
+bool PickProbe::others(const PickQuery& q) {
+  double d;
+  if (hits(mInTheWay, q, d)) return true;
+  bool found = false;
+  eachOther(q, [&](AcDbObjectId id, EntityCore& e) {
+    if (!e.pick(q, nullptr, d)) return true;
+    mInTheWay = seen(id);
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool PickProbe::selects(const PickQuery& q) {
+  double mine;
+  if (!hits(mSelf, q, mine)) return false;
+  // Another entity wins the pick when it is nearer, or as near and newer.
+  auto beats = [&](AcDbObjectId id, double d) { return d < mine || (d == mine && mSelf.id < id); };
+  double d;
+  if (hits(mNearer, q, d) && beats(mNearer.id, d)) return false;
+  bool beaten = false;
+  eachOther(q, [&](AcDbObjectId id, EntityCore& e) {
+    if (!e.pick(q, nullptr, d) || !beats(id, d)) return true;
+    mNearer = seen(id);
+    beaten = true;
+    return false;
+  });
+  return !beaten;
 }
 
 void setCurrentLayout(AcDbObjectId block) { dwg().layout = block; }
@@ -558,7 +736,7 @@ extern "C" {
 Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
                                      Adesk::Boolean openErased) {
   ObjectCore* o = find(id);
-  logCall("acdbOpenAcDbObject " + (o ? dxfNameOf(*o) : std::string("?")));
+  if (recordingCalls()) logCall("acdbOpenAcDbObject " + (o ? dxfNameOf(*o) : std::string("?")));
   if (shouldFail("acdbOpenAcDbObject")) return Acad::eInvalidInput;
   return openObject(pObj, id, mode, openErased != 0);
 }
@@ -566,7 +744,7 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::O
 Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
                                      Adesk::Boolean openErased) {
   ObjectCore* o = find(id);
-  logCall("acdbOpenAcDbEntity " + (o ? dxfNameOf(*o) : std::string("?")));
+  if (recordingCalls()) logCall("acdbOpenAcDbEntity " + (o ? dxfNameOf(*o) : std::string("?")));
   if (shouldFail("acdbOpenAcDbEntity")) return Acad::eInvalidInput;
   if (o && !o->isEntity()) return Acad::eNotThatKindOfClass;
   AcDbObject* obj = nullptr;
@@ -597,11 +775,11 @@ int c5ObjIdIsEqualTo(AcDbObjectId a, AcDbObjectId b) { return a == b ? 1 : 0; }
 namespace {
 
 const sim::db::ObjectCore& coreOf(const AcDbObject* object) {
-  return dynamic_cast<const sim::db::ObjectCore&>(*object);
+  return sim::db::crossCastRef<const sim::db::ObjectCore>(*object);
 }
-sim::db::ObjectCore& coreOf(AcDbObject* object) { return dynamic_cast<sim::db::ObjectCore&>(*object); }
+sim::db::ObjectCore& coreOf(AcDbObject* object) { return sim::db::crossCastRef<sim::db::ObjectCore>(*object); }
 const sim::db::EntityCore& coreOf(const AcDbEntity* entity) {
-  return dynamic_cast<const sim::db::EntityCore&>(*entity);
+  return sim::db::crossCastRef<const sim::db::EntityCore>(*entity);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // construction function that calls addEntity().
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +18,18 @@
 #include "host/acdb.h"
 #include "host/acdb_entities.h"
 #include "host/acdb_symbols.h"
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/host_answers.h"
 
 namespace sim::db {
+
+// A measure as the editor's queries answer it (a length, an area, a
+// volume): one too large for a double, or none at all, is the query's
+// failure, as the editor's own queries fail, never a number. The value is
+// read once the status is known (the query may be an argument here too).
+inline Acad::ErrorStatus finiteMeasure(Acad::ErrorStatus es, const double& value) {
+  return es == Acad::eOk && !std::isfinite(value) ? Acad::eGeneralModelingFailure : es;
+}
 
 // An axis-aligned box; empty until a point is added.
 struct Extents {
@@ -39,10 +49,18 @@ struct PickQuery {
   double half = 0;
 };
 
+class LayerRecord;
+
 // What every database object carries besides its host face.
 class HOSTAPI ObjectCore {
  public:
   virtual ~ObjectCore();
+  // Objects live in the drawing's arena: making one takes no allocator's
+  // header nor call, and the memory of all of them goes at once when the
+  // drawing is reset (deleting one only ends it). Sanitized builds take
+  // each from the heap, where a use after its end is caught.
+  static void* operator new(size_t size);
+  static void operator delete(void* object) noexcept;
   virtual AcDbObject* host() = 0;
   const AcDbObject* host() const { return const_cast<ObjectCore*>(this)->host(); }
   virtual bool isEntity() const { return false; }
@@ -51,6 +69,9 @@ class HOSTAPI ObjectCore {
   // Drops what the object keeps worked out from its own state or its
   // sub-objects' (a polyline's drawn vertices): called when that changes.
   virtual void forgetDerived() const {}
+  // The object as a layer, or null: every pick asks whether its entities'
+  // layers are drawn, and this answers without a dynamic_cast.
+  virtual const LayerRecord* asLayer() const { return nullptr; }
 
   AcDbObjectId mId;
   AcDbObjectId mOwner;
@@ -126,7 +147,7 @@ HOSTAPI ObjectCore* find(AcDbObjectId id);
 HOSTAPI EntityCore* findEntity(AcDbObjectId id);
 template <class T>
 T* findAs(AcDbObjectId id) {
-  return dynamic_cast<T*>(find(id));
+  return crossCast<T>(find(id));
 }
 HOSTAPI AcDbObjectId idOfHandle(uint64_t handle);
 // Objects added without a handle get handles from `floor` up (a drawing
@@ -227,15 +248,41 @@ HOSTAPI void deferIndexing(bool defer);
 // Every drawn entity the pick square meets (not only the nearest), of model
 // space or, with TILEMODE 0, of the current layout; in no particular order.
 HOSTAPI std::vector<AcDbObjectId> entitiesAt(const PickQuery& q);
-// What a pick square meets as seen from one entity: the entity itself, and
-// any other drawn entity. With `untilOthers` the search ends at the first
-// other entity met, leaving `self` unsettled then. The same answers as
-// looking for the entity in entitiesAt(q), without making the whole list.
-struct PickCensus {
-  bool self = false;
-  bool others = false;
+// How one entity stands under pick squares (describe-all weighing the
+// candidate points of an entity): whether a square meets the entity, meets
+// another drawn entity, and whether a pick there selects it. The same
+// answers as looking for the entity in entitiesAt(q) and asking pickAt(q);
+// the probe keeps the entity's box and the entity that last stood in its
+// way, which is tried first at the next square, so that a point amid many
+// costs about what one in the open does.
+class HOSTAPI PickProbe {
+ public:
+  explicit PickProbe(AcDbObjectId id);
+  bool self(const PickQuery& q) const;
+  bool others(const PickQuery& q);
+  bool selects(const PickQuery& q);
+
+ private:
+  // An entity as picks see it: drawn, in reach of the square (its box in
+  // the spatial index meets it, or with TILEMODE 0 it lies in the layout).
+  struct Seen {
+    AcDbObjectId id;
+    EntityCore* entity = nullptr;
+    bool boxed = false;
+    Extents box;
+  };
+  Seen seen(AcDbObjectId id) const;
+  bool inReach(const Seen& s, const PickQuery& q) const;
+  bool hits(const Seen& s, const PickQuery& q, double& d) const;
+  // Calls `visit` for every other entity the square may meet until it
+  // answers false.
+  template <class Visit>
+  void eachOther(const PickQuery& q, const Visit& visit) const;
+  bool mPaper;
+  Seen mSelf;
+  Seen mInTheWay;  // hit where the entity was too
+  Seen mNearer;    // selected where the entity was hit
 };
-HOSTAPI PickCensus pickCensus(const PickQuery& q, AcDbObjectId id, bool untilOthers = false);
 // The layout block that paper-space picks see while TILEMODE is 0: paper
 // space unless the editor shows another layout.
 HOSTAPI void setCurrentLayout(AcDbObjectId block);

@@ -3,6 +3,7 @@
 
 #include "sim/core/db/curve_base.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db {
 namespace {
@@ -44,13 +45,13 @@ class Ellipse : public ConicCurve<AcDbEllipse, Ellipse> {
   Acad::ErrorStatus getDistAtParam(double p, double& d) const override {
     if (!paramWithin(p, mStart, mStart + sweep())) return Acad::eInvalidInput;
     d = geom::conicLength(conic(), mStart, p);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   // Full: pi a b; an arc is closed by its chord: a b / 2 (theta - sin theta).
   Acad::ErrorStatus getArea(double& area) const override {
     double a = mMajor.length(), b = a * mRatio, theta = sweep();
-    area = isClosed() ? geom::kPi * a * b : a * b / 2 * (theta - std::sin(theta));
-    return Acad::eOk;
+    area = isClosed() ? geom::kPi * a * b : a * b / 2 * (theta - sim::math::sin(theta));
+    return finiteMeasure(Acad::eOk, area);
   }
   AcGePoint3d mCenter;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;

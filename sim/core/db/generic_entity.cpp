@@ -83,12 +83,19 @@ bool shapeHit(const GenericShape& shape, const PickQuery& q, const AcGeMatrix3d*
     if (!hit || d < distance) distance = d;
     hit = true;
   };
+  // The points as placed: the shape's own without a placement.
+  std::vector<AcGePoint3d> moved;
+  auto placed = [&](const std::vector<AcGePoint3d>& pts) -> const std::vector<AcGePoint3d>& {
+    if (!m) return pts;
+    moved = transformed(pts, m);
+    return moved;
+  };
   for (const auto& path : shape.paths) {
     double d;
-    if (geom::polylineHit(q, transformed(path.points, m), path.closed, d)) consider(d);
+    if (geom::polylineHit(q, placed(path.points), path.closed, d)) consider(d);
   }
   for (const auto& area : shape.areas) {
-    std::vector<AcGePoint3d> pts = transformed(area, m);
+    const std::vector<AcGePoint3d>& pts = placed(area);
     double d;
     if (geom::polylineHit(q, pts, true, d))
       consider(d);
@@ -122,7 +129,7 @@ AcDbObjectId addGenericEntity(const EntityProps& props, const std::string& dxfNa
 }
 
 const GenericShape* genericShapeOf(AcDbObjectId id) {
-  auto* e = dynamic_cast<GenericEntity*>(find(id));
+  auto* e = crossCast<GenericEntity>(find(id));
   return e ? &e->mShape : nullptr;
 }
 

@@ -1,6 +1,8 @@
 // Geometry of the substitute drawing database: coordinate systems, pick
 // tests, conic arcs, bulges and planes.
 #include "sim/core/db/geometry.h"
+#include "sim/core/math/roots.h"
+#include "sim/core/math/trig.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +124,19 @@ double segmentDistance(double px, double py, double x0, double y0, double x1, do
   double len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? ((px - x0) * dx + (py - y0) * dy) / len2 : 0;
   t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+  return sim::math::hypot(px - (x0 + t * dx), py - (y0 + t * dy));
+}
+
+// Whether the segment's box misses the square by far more than rounding
+// can bridge, so that the test below surely answers no: most segments of a
+// path with many sides are told apart this way. Values beyond the doubles'
+// reach (or not numbers) are never apart here.
+bool clearlyApart(const PickQuery& q, const AcGePoint3d& a, const AcGePoint3d& b) {
+  auto apart = [&q](double c, double lo, double hi) {
+    double margin = 1e-6 * (std::fabs(c) + q.half + std::fabs(lo) + std::fabs(hi));
+    return hi < c - q.half - margin || lo > c + q.half + margin;
+  };
+  return apart(q.x, std::min(a.x, b.x), std::max(a.x, b.x)) || apart(q.y, std::min(a.y, b.y), std::max(a.y, b.y));
 }
 
 }  // namespace
@@ -135,11 +149,15 @@ uint64_t& pickTests() {
 bool pointHit(const PickQuery& q, const AcGePoint3d& p, double& distance) {
   ++pickTests();
   if (!insideSquare(q, p.x, p.y)) return false;
-  distance = std::hypot(p.x - q.x, p.y - q.y);
+  distance = sim::math::hypot(p.x - q.x, p.y - q.y);
   return true;
 }
 
 bool segmentHit(const PickQuery& q, const AcGePoint3d& a, const AcGePoint3d& b, double& distance) {
+  if (clearlyApart(q, a, b)) {
+    ++pickTests();  // a test all the same, as references budget them
+    return false;
+  }
   double s = pickScale({q.x, q.y, q.half, a.x, a.y, b.x, b.y});
   if (s != 1) {
     if (!segmentHit(scaledQuery(q, s), scaledPoint(a, s), scaledPoint(b, s), distance)) return false;
@@ -168,6 +186,40 @@ bool polylineHit(const PickQuery& q, const std::vector<AcGePoint3d>& pts, bool c
   return hit;
 }
 
+ChainRuns::ChainRuns(const std::vector<AcGePoint3d>& pts, bool closed) {
+  size_t n = pts.size();
+  size_t segments = n < 2 ? 0 : (closed ? n : n - 1);
+  for (size_t r = 0; r < segments; r += kRun) {
+    Extents box;
+    for (size_t i = r; i <= std::min(segments, r + kRun); ++i) box.add(pts[i % n]);
+    // A little larger, so that a square it misses surely misses its
+    // segments, rounding included.
+    double size = std::max({std::fabs(box.lo.x), std::fabs(box.lo.y), std::fabs(box.hi.x), std::fabs(box.hi.y)});
+    box.pad(1e-9 * size + 1e-300);
+    mRuns.push_back(box);
+  }
+}
+
+bool ChainRuns::hit(const PickQuery& q, const std::vector<AcGePoint3d>& pts, bool closed, double& distance) const {
+  size_t n = pts.size();
+  if (n < 2 || mRuns.empty()) return polylineHit(q, pts, closed, distance);
+  size_t segments = closed ? n : n - 1;
+  bool hit = false;
+  for (size_t r = 0; r < mRuns.size(); ++r) {
+    const Extents& b = mRuns[r];
+    // A box with a NaN in it meets every square.
+    if (b.hi.x < q.x - q.half || b.lo.x > q.x + q.half || b.hi.y < q.y - q.half || b.lo.y > q.y + q.half) continue;
+    for (size_t i = r * kRun; i < std::min(segments, (r + 1) * kRun); ++i) {
+      double d;
+      if (segmentHit(q, pts[i], pts[(i + 1) % n], d) && (!hit || d < distance)) {
+        distance = d;
+        hit = true;
+      }
+    }
+  }
+  return hit;
+}
+
 bool boxHit(const PickQuery& q, const Extents& box, double& distance) {
   ++pickTests();
   if (!box.valid()) return false;
@@ -175,7 +227,7 @@ bool boxHit(const PickQuery& q, const Extents& box, double& distance) {
     return false;
   double dx = std::max({box.lo.x - q.x, 0.0, q.x - box.hi.x});
   double dy = std::max({box.lo.y - q.y, 0.0, q.y - box.hi.y});
-  distance = std::hypot(dx, dy);
+  distance = sim::math::hypot(dx, dy);
   return true;
 }
 
@@ -200,7 +252,7 @@ bool angleWithin(double a, double s, double e) {
   return d <= (e - s) + 1e-12;
 }
 
-AcGePoint3d Conic::at(double t) const { return center + u * std::cos(t) + v * std::sin(t); }
+AcGePoint3d Conic::at(double t) const { return center + u * sim::math::cos(t) + v * sim::math::sin(t); }
 
 Conic Conic::transformed(const AcGeMatrix3d* m) const {
   Conic c = *this;
@@ -229,11 +281,11 @@ void circleLineAngles(double cx, double cy, double r, double k, bool vertical, s
   if (std::fabs(d) > r) return;
   double h = std::sqrt(std::max(0.0, r * r - d * d));
   if (vertical) {
-    out.push_back(std::atan2(h, d));
-    out.push_back(std::atan2(-h, d));
+    out.push_back(sim::math::atan2(h, d));
+    out.push_back(sim::math::atan2(-h, d));
   } else {
-    out.push_back(std::atan2(d, h));
-    out.push_back(std::atan2(d, -h));
+    out.push_back(sim::math::atan2(d, h));
+    out.push_back(sim::math::atan2(d, -h));
   }
 }
 
@@ -241,21 +293,21 @@ void circleLineAngles(double cx, double cy, double r, double k, bool vertical, s
 // counter-clockwise angle range s..e.
 bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, double e, double& distance) {
   bool full = e - s >= kTwoPi - 1e-12;
-  double a = std::atan2(q.y - cy, q.x - cx);
+  double a = sim::math::atan2(q.y - cy, q.x - cx);
   double best;
   if (full || angleWithin(a, s, e)) {
-    best = std::fabs(std::hypot(q.x - cx, q.y - cy) - r);
+    best = std::fabs(sim::math::hypot(q.x - cx, q.y - cy) - r);
   } else {
-    double d0 = std::hypot(q.x - (cx + r * std::cos(s)), q.y - (cy + r * std::sin(s)));
-    double d1 = std::hypot(q.x - (cx + r * std::cos(e)), q.y - (cy + r * std::sin(e)));
+    double d0 = sim::math::hypot(q.x - (cx + r * sim::math::cos(s)), q.y - (cy + r * sim::math::sin(s)));
+    double d1 = sim::math::hypot(q.x - (cx + r * sim::math::cos(e)), q.y - (cy + r * sim::math::sin(e)));
     best = std::min(d0, d1);
   }
   bool hit = false;
   if (best <= q.half) {
     hit = true;  // the nearest point lies in the disc inside the square
   } else if (best <= q.half * std::sqrt(2.0) + 1e-12) {
-    if (!full && (insideSquare(q, cx + r * std::cos(s), cy + r * std::sin(s)) ||
-                  insideSquare(q, cx + r * std::cos(e), cy + r * std::sin(e))))
+    if (!full && (insideSquare(q, cx + r * sim::math::cos(s), cy + r * sim::math::sin(s)) ||
+                  insideSquare(q, cx + r * sim::math::cos(e), cy + r * sim::math::sin(e))))
       hit = true;
     std::vector<double> angles;
     circleLineAngles(cx, cy, r, q.x - q.half, true, angles);
@@ -264,7 +316,7 @@ bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, 
     circleLineAngles(cx, cy, r, q.y + q.half, false, angles);
     for (double t : angles) {
       if (hit) break;
-      double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
+      double x = cx + r * sim::math::cos(t), y = cy + r * sim::math::sin(t);
       if (insideSquare(q, x, y) && (full || angleWithin(t, s, e))) hit = true;
     }
   }
@@ -272,14 +324,16 @@ bool circleArcHit(const PickQuery& q, double cx, double cy, double r, double s, 
   return hit;
 }
 
-double len2d(const AcGeVector3d& v) { return std::hypot(v.x, v.y); }
+double len2d(const AcGeVector3d& v) { return sim::math::hypot(v.x, v.y); }
 
 // The most segments of the polygon that stands for a conic in a pick.
 constexpr double kMaxConicSegments = 20000;
 
 }  // namespace
 
-bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
+bool conicHit(const PickQuery& q, const Conic& c, double& distance) { return conicHit(q, c, distance, nullptr); }
+
+bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_ptr<ConicPolygon>* keep) {
   double s = pickScale({q.x, q.y, q.half, c.center.x, c.center.y, c.u.x, c.u.y, c.v.x, c.v.y});
   if (s != 1) {
     Conic scaled = c;
@@ -299,7 +353,7 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
   bool circular = std::fabs(lu - lv) <= 1e-9 * scale && std::fabs(dot) <= 1e-9 * scale * scale &&
                   std::fabs(cross) > 1e-9 * scale * scale;
   if (circular) {
-    double phi0 = std::atan2(c.u.y, c.u.x);
+    double phi0 = sim::math::atan2(c.u.y, c.u.x);
     double s, e;
     if (cross > 0) {
       s = phi0 + c.start;
@@ -313,15 +367,22 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance) {
   }
   // Seen edge-on or as an ellipse: a polygon close enough for the pick box.
   double tol = std::max(q.half / 4, 1e-12);
-  double step = tol >= scale ? kPi / 2 : 2 * std::acos(1 - tol / scale);
+  double step = tol >= scale ? kPi / 2 : 2 * sim::math::acos(1 - tol / scale);
   // A step too small to count takes the most segments; NaN takes the fewest.
   double steps = step > 0 ? std::ceil((c.end - c.start) / step) : kMaxConicSegments;
   int n = steps >= 4 ? int(std::min(steps, kMaxConicSegments)) : 4;
   pickTests() += uint64_t(n);  // the polygon's points, then its segments
+  if (keep && *keep && (*keep)->half == q.half) return (*keep)->runs.hit(q, (*keep)->points, false, distance);
   std::vector<AcGePoint3d> pts;
   pts.reserve(size_t(n) + 1);
   for (int i = 0; i <= n; ++i) pts.push_back(c.at(c.start + (c.end - c.start) * i / n));
-  return polylineHit(q, pts, false, distance);
+  if (!keep) return polylineHit(q, pts, false, distance);
+  if (!*keep) keep->reset(new ConicPolygon);
+  ConicPolygon* kept = keep->get();
+  kept->half = q.half;
+  kept->points = std::move(pts);
+  kept->runs = ChainRuns(kept->points, false);
+  return kept->runs.hit(q, kept->points, false, distance);
 }
 
 void conicExtents(const Conic& c, Extents& box) {
@@ -331,7 +392,7 @@ void conicExtents(const Conic& c, Extents& box) {
   const double vk[3] = {c.v.x, c.v.y, c.v.z};
   for (int k = 0; k < 3; ++k) {
     if (uk[k] == 0 && vk[k] == 0) continue;
-    double t0 = std::atan2(vk[k], uk[k]);
+    double t0 = sim::math::atan2(vk[k], uk[k]);
     for (int m = -3; m <= 3; ++m) {
       double t = t0 + m * kPi;
       if (t >= c.start && t <= c.end) box.add(c.at(t));
@@ -355,7 +416,7 @@ double conicLength(const Conic& c, double from, double to) {
     double mid = from + (p + 0.5) * h;
     for (int i = 0; i < 8; ++i) {
       double t = mid + x[i] * h / 2;
-      sum += w[i] * (c.v * std::cos(t) - c.u * std::sin(t)).length() * h / 2;
+      sum += w[i] * (c.v * sim::math::cos(t) - c.u * sim::math::sin(t)).length() * h / 2;
     }
   }
   return sum;
@@ -364,9 +425,10 @@ double conicLength(const Conic& c, double from, double to) {
 // ---- bulges -------------------------------------------------------------------------
 
 bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc& arc) {
+  if (std::fabs(b) < 1e-12 || !std::isfinite(b)) return false;  // straight: most segments
   double dx = p1.x - p0.x, dy = p1.y - p0.y;
-  double c = std::hypot(dx, dy);
-  if (std::fabs(b) < 1e-12 || c == 0 || !std::isfinite(b)) return false;
+  double c = sim::math::hypot(dx, dy);
+  if (c == 0) return false;
   // Signed offset of the center, left of the chord, and the radius; for a
   // bulge whose square overflows, the same without the square.
   bool huge = std::fabs(b) > kHuge;
@@ -377,8 +439,8 @@ bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc
   arc.cy = my + dx / c * k;
   arc.radius = radius;
   if (!std::isfinite(arc.cx) || !std::isfinite(arc.cy) || !std::isfinite(radius)) return false;
-  double a0 = std::atan2(p0.y - arc.cy, p0.x - arc.cx);
-  double a1 = std::atan2(p1.y - arc.cy, p1.x - arc.cx);
+  double a0 = sim::math::atan2(p0.y - arc.cy, p0.x - arc.cx);
+  double a1 = sim::math::atan2(p1.y - arc.cy, p1.x - arc.cx);
   if (b > 0) {
     arc.start = a0;
     arc.end = sweepEnd(a0, a1);
@@ -392,22 +454,22 @@ bool bulgeToArc(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, BulgeArc
 double bulgeLength(const AcGePoint2d& p0, const AcGePoint2d& p1, double b) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return p0.distanceTo(p1);
-  return arc.radius * 4 * std::fabs(std::atan(b));
+  return arc.radius * 4 * std::fabs(sim::math::atan(b));
 }
 
 AcGePoint2d bulgePoint(const AcGePoint2d& p0, const AcGePoint2d& p1, double b, double f) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return AcGePoint2d(p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f);
-  double a0 = std::atan2(p0.y - arc.cy, p0.x - arc.cx);
-  double a = a0 + 4 * std::atan(b) * f;
-  return AcGePoint2d(arc.cx + arc.radius * std::cos(a), arc.cy + arc.radius * std::sin(a));
+  double a0 = sim::math::atan2(p0.y - arc.cy, p0.x - arc.cx);
+  double a = a0 + 4 * sim::math::atan(b) * f;
+  return AcGePoint2d(arc.cx + arc.radius * sim::math::cos(a), arc.cy + arc.radius * sim::math::sin(a));
 }
 
 double bulgeArea(const AcGePoint2d& p0, const AcGePoint2d& p1, double b) {
   BulgeArc arc;
   if (!bulgeToArc(p0, p1, b, arc)) return 0;
-  double theta = 4 * std::fabs(std::atan(b));
-  double a = arc.radius * arc.radius / 2 * (theta - std::sin(theta));
+  double theta = 4 * std::fabs(sim::math::atan(b));
+  double a = arc.radius * arc.radius / 2 * (theta - sim::math::sin(theta));
   return b > 0 ? a : -a;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "sim/core/db/database.h"
@@ -31,6 +32,19 @@ uint64_t& pickTests();
 bool pointHit(const PickQuery& q, const AcGePoint3d& p, double& distance);
 bool segmentHit(const PickQuery& q, const AcGePoint3d& a, const AcGePoint3d& b, double& distance);
 bool polylineHit(const PickQuery& q, const std::vector<AcGePoint3d>& points, bool closed, double& distance);
+// The boxes of runs of a chain's segments, worked out once for a chain
+// that is picked many times: hit() answers as polylineHit, passing over
+// the runs whose box the pick square misses.
+class ChainRuns {
+ public:
+  ChainRuns() = default;
+  ChainRuns(const std::vector<AcGePoint3d>& points, bool closed);
+  bool hit(const PickQuery& q, const std::vector<AcGePoint3d>& points, bool closed, double& distance) const;
+
+ private:
+  static constexpr size_t kRun = 16;  // segments a box covers
+  std::vector<Extents> mRuns;
+};
 bool boxHit(const PickQuery& q, const Extents& box, double& distance);
 
 // An arc of a circle or an ellipse: center + u cos t + v sin t for t from
@@ -47,6 +61,16 @@ struct Conic {
 // A circular arc about `normal` from angle a0 to a1 (a1 adjusted past a0).
 Conic circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal, double a0, double a1);
 bool conicHit(const PickQuery& q, const Conic& c, double& distance);
+// The polygon that stands for an arc that is not circular in a pick (an
+// ellipse's), kept for the pick square's size it was made for: a curve
+// picked over and over with one square makes it once. Made in `kept` when
+// a pick first needs one (a circle never does).
+struct ConicPolygon {
+  double half = -1;
+  std::vector<AcGePoint3d> points;
+  ChainRuns runs;
+};
+bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_ptr<ConicPolygon>* kept);
 void conicExtents(const Conic& c, Extents& box);
 double conicLength(const Conic& c, double from, double to);
 

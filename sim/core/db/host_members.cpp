@@ -1,19 +1,21 @@
 // The editor's plain members of the drawing's kinds, answered by the
 // substitute's classes through their interfaces (host_answers.h): every
 // object the substitute hands out (a DbObject of its host class, an
-// iterator, the database) carries its class's interface, a cross-cast away.
+// iterator, the database) carries its class's interface, a cross-cast away
+// (remembered by class: cross_cast.h).
+#include "sim/core/db/cross_cast.h"
 #include "sim/core/db/host_answers.h"
 
 namespace {
 
 template <class Answers, class Host>
 const Answers& answersOf(const Host* object) {
-  return dynamic_cast<const Answers&>(*object);
+  return sim::db::crossCastRef<const Answers>(*object);
 }
 
 template <class Answers, class Host>
 Answers& answersOf(Host* object) {
-  return dynamic_cast<Answers&>(*object);
+  return sim::db::crossCastRef<Answers>(*object);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The line entity of the substitute drawing.
 #include <cmath>
+#include <memory>
 
 #include "sim/core/db/curve_base.h"
 #include "sim/core/db/entities.h"
@@ -11,8 +12,8 @@ class Line : public CurveBase<AcDbLine> {
  public:
   AcGePoint3d startPoint() const override { return mStart; }
   AcGePoint3d endPoint() const override { return mEnd; }
-  AcGeVector3d normal() const override { return mNormal; }
-  double thickness() const override { return mThickness; }
+  AcGeVector3d normal() const override { return mExtrusion ? mExtrusion->normal : AcGeVector3d::kZAxis; }
+  double thickness() const override { return mExtrusion ? mExtrusion->thickness : 0; }
   bool isClosed() const override { return false; }
   double length() const { return mStart.distanceTo(mEnd); }
   Acad::ErrorStatus getEndParam(double& p) const override {
@@ -28,7 +29,7 @@ class Line : public CurveBase<AcDbLine> {
   Acad::ErrorStatus getDistAtParam(double p, double& d) const override {
     if (!paramWithin(p, 0, length())) return Acad::eInvalidInput;
     d = p;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   Acad::ErrorStatus getArea(double& a) const override {
     a = 0;
@@ -46,9 +47,14 @@ class Line : public CurveBase<AcDbLine> {
   bool pick(const PickQuery& q, const AcGeMatrix3d* m, double& d) const override {
     return geom::segmentHit(q, geom::apply(m, mStart), geom::apply(m, mEnd), d);
   }
+  // The normal and thickness of a line that has others than the Z axis and
+  // none: nearly every line has those, and keeps no room for them.
+  struct Extrusion {
+    AcGeVector3d normal;
+    double thickness;
+  };
   AcGePoint3d mStart, mEnd;
-  AcGeVector3d mNormal = AcGeVector3d::kZAxis;
-  double mThickness = 0;
+  std::unique_ptr<const Extrusion> mExtrusion;
 };
 
 AcGePoint3d pointGroup(const resbuf* rb) {
@@ -72,8 +78,8 @@ AcDbObjectId addLine(const EntityProps& props, const AcGePoint3d& start, const A
   auto* l = new Line;
   l->mStart = start;
   l->mEnd = end;
-  l->mNormal = normal.normal();
-  l->mThickness = thickness;
+  AcGeVector3d n = normal.normal();
+  if (!(n.x == 0 && n.y == 0 && n.z == 1) || thickness != 0) l->mExtrusion.reset(new Line::Extrusion{n, thickness});
   return addEntity(l, props);
 }
 

@@ -55,6 +55,7 @@ class Polyline2d : public BulgePathCurve<Polyline2d, CurveBase<AcDb2dPolyline>>,
   void forgetDerived() const override {
     mDrawnKnown = false;
     mDrawn = std::vector<PathVertex>();
+    forgetPicks();
   }
 
   AcDb::Poly2dType mType = AcDb::k2dSimplePoly;

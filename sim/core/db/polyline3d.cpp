@@ -72,7 +72,7 @@ class Polyline3d : public CurveBase<AcDb3dPolyline>, public VertexOwner {
     d = 0;
     for (size_t i = 0; i < segments(pts.size()) && double(i) < p; ++i)
       d += pts[i].distanceTo(pts[(i + 1) % pts.size()]) * std::min(1.0, p - double(i));
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, d);
   }
   // Only in a plane; an open one is closed by its chord.
   Acad::ErrorStatus getArea(double& a) const override {
@@ -81,7 +81,7 @@ class Polyline3d : public CurveBase<AcDb3dPolyline>, public VertexOwner {
     AcDb::Planarity planarity = geom::planeOfPoints(pts, plane);
     if (planarity == AcDb::kNonPlanar) return pts.empty() ? Acad::eDegenerateGeometry : Acad::eNotApplicable;
     a = planarity == AcDb::kPlanar ? geom::polygonArea(pts) : 0;
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, a);
   }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {
     const auto& pts = points();

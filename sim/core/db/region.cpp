@@ -16,7 +16,7 @@ class Region : public DbEntity<AcDbRegion> {
     logCall("AcDbRegion::getArea");
     if (shouldFail("AcDbRegion::getArea")) return Acad::eGeneralModelingFailure;
     area = std::fabs(geom::bulgePathArea(mPoints, mBulges));
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, area);
   }
   Acad::ErrorStatus getPerimeter(double& perimeter) const override {
     logCall("AcDbRegion::getPerimeter");
@@ -24,7 +24,7 @@ class Region : public DbEntity<AcDbRegion> {
     perimeter = 0;
     for (size_t i = 0; i < mPoints.size(); ++i)
       perimeter += geom::bulgeLength(mPoints[i], mPoints[(i + 1) % mPoints.size()], mBulges[i]);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, perimeter);
   }
   AcGeVector3d normal() const override { return mNormal; }
   Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override {

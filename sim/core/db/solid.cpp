@@ -7,6 +7,7 @@
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/shapes.h"
+#include "sim/core/math/trig.h"
 #include "sim/core/world.h"
 
 namespace sim::db {
@@ -65,7 +66,7 @@ class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
     Extents box;
     bounds(box);
     extents.set(box.lo, box.hi);
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, volume);
   }
 
   Acad::ErrorStatus getArea(double& area) const override {
@@ -78,7 +79,7 @@ class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
       case Kind::Cylinder: area = 2 * kPi * r * r + 2 * kPi * r * h; break;
       case Kind::Unmodelled: break;
     }
-    return Acad::eOk;
+    return finiteMeasure(Acad::eOk, area);
   }
 
   void bounds(Extents& box) const {
@@ -103,7 +104,8 @@ class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
       const int n = 48;
       for (int i = 0; i < n; ++i) {
         double t = 2 * kPi * i / n;
-        outline.push_back(geom::apply(m, mCenter + AcGeVector3d(mRadius * std::cos(t), mRadius * std::sin(t), 0)));
+        outline.push_back(
+            geom::apply(m, mCenter + AcGeVector3d(mRadius * sim::math::cos(t), mRadius * sim::math::sin(t), 0)));
       }
     } else {
       Extents own;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <vector>
 
 namespace bg = boost::geometry;
@@ -60,13 +61,16 @@ bool SpatialIndex::removeAnywhere(uint32_t id) {
   return false;
 }
 
-void SpatialIndex::query(const Box2& box, const std::function<void(uint32_t)>& visit) const {
-  std::vector<Entry> found;
-  mTree->tree.query(bgi::intersects(toBox(box)), std::back_inserter(found));
-  for (const Entry& e : found) visit(e.second);
+// Each entry handed over as the walk meets it: no list of them made first.
+void SpatialIndex::query(const Box2& box, FunctionRef<void(uint32_t)> visit) const {
+  mTree->tree.query(bgi::intersects(toBox(box)),
+                    boost::make_function_output_iterator([&](const Entry& e) { visit(e.second); }));
 }
 
-void SpatialIndex::queryUntil(const Box2& box, const std::function<bool(uint32_t)>& visit) const {
+// Incremental, so that the walk ends where the visit does: a pick square of
+// a view zoomed far out meets thousands of entries, and the first often
+// answers.
+void SpatialIndex::queryUntil(const Box2& box, FunctionRef<bool(uint32_t)> visit) const {
   for (auto it = mTree->tree.qbegin(bgi::intersects(toBox(box))); it != mTree->tree.qend(); ++it)
     if (!visit(it->second)) return;
 }

@@ -3,12 +3,28 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace sim::db {
+
+// A callable passed down without a copy or an allocation (a std::function
+// made of a lambda with a few captures takes one at every pick).
+template <class Signature>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)> {
+ public:
+  template <class F>
+  FunctionRef(const F& f)  // implicit: it stands for the callable passed
+      : mObject(&f), mCall([](const void* o, A... a) -> R { return (*static_cast<const F*>(o))(a...); }) {}
+  R operator()(A... a) const { return mCall(mObject, a...); }
+
+ private:
+  const void* mObject;
+  R (*mCall)(const void*, A...);
+};
 
 // A box of the XY plane.
 struct Box2 {
@@ -33,10 +49,10 @@ class SpatialIndex {
   // Removes the entry of an id whatever its box (a slow search).
   bool removeAnywhere(uint32_t id);
   // Calls `visit` for every entry whose box meets `box`.
-  void query(const Box2& box, const std::function<void(uint32_t)>& visit) const;
+  void query(const Box2& box, FunctionRef<void(uint32_t)> visit) const;
   // The same until `visit` answers false; the tree is walked no further
   // than that.
-  void queryUntil(const Box2& box, const std::function<bool(uint32_t)>& visit) const;
+  void queryUntil(const Box2& box, FunctionRef<bool(uint32_t)> visit) const;
   size_t size() const;
   void clear();
 

@@ -108,12 +108,12 @@ class CurrentDatabase : public AcDbDatabase, public AcDbDatabaseAnswers {
 std::string symbolKey(const std::string& name) { return codec::foldUpper(codec::kAnsiCodePage, name); }
 
 std::string recordName(AcDbObjectId record) {
-  auto* r = dynamic_cast<SymbolName*>(find(record));
+  auto* r = crossCast<SymbolName>(find(record));
   return r ? r->mName : std::string();
 }
 
 bool respellRecord(AcDbObjectId record, const std::string& name) {
-  auto* r = dynamic_cast<SymbolName*>(find(record));
+  auto* r = crossCast<SymbolName>(find(record));
   if (!r || symbolKey(r->mName) != symbolKey(name)) return false;
   r->mName = name;
   return true;

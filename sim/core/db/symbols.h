@@ -42,6 +42,7 @@ class HOSTAPI LayerRecord : public Record<AcDbLayerTableRecord> {
   bool isFrozen() const override { return mFrozen; }
   bool isLocked() const override { return mLocked; }
   AcDbObjectId linetypeObjectId() const override { return mLinetype; }
+  const LayerRecord* asLayer() const override { return this; }
   short mColor = 7;
   bool mOff = false;
   bool mFrozen = false;

@@ -6,6 +6,7 @@
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/shapes.h"
 #include "sim/core/db/text_internal.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db {
 namespace {
@@ -36,7 +37,7 @@ class TextBase : public DbEntity<Host> {
     double h = s.height;
     double w = double(s.text.size()) * h * s.widthFactor;
     AcGeMatrix3d ocs = geom::ocsToWorld(s.normal);
-    AcGeVector3d dir = geom::applyVector(&ocs, AcGeVector3d(std::cos(s.rotation), std::sin(s.rotation), 0));
+    AcGeVector3d dir = geom::applyVector(&ocs, AcGeVector3d(sim::math::cos(s.rotation), sim::math::sin(s.rotation), 0));
     AcGeVector3d up = s.normal.crossProduct(dir).normal();
     AcGePoint3d anchor = s.position;
     double x0 = 0, y0 = 0;

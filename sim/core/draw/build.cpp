@@ -24,6 +24,8 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
+#include "sim/core/math/roots.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::draw {
 namespace {
@@ -272,7 +274,7 @@ class Builder {
     if (!dynamic_cast<AcDbLine*>(&c)) {
       sim::db::Extents box;
       double size = e.extents(box, m) && box.valid()
-                        ? std::hypot(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / mView.worldPerPixel
+                        ? sim::math::hypot(box.hi.x - box.lo.x, box.hi.y - box.lo.y) / mView.worldPerPixel
                         : 8;
       // Polylines of 3D have one parameter unit per segment: each gets its share.
       double want = std::max(16.0, size / 2 + std::fabs(t1 - t0) * 8);
@@ -367,7 +369,7 @@ class Builder {
     // are left out).
     auto joined = [&](size_t a, size_t b) {
       const WidePoint &e = segments[a].back(), &s = segments[b].front();
-      return std::hypot(e.x - s.x, e.y - s.y) <= 1e-9 * (1 + std::fabs(e.x) + std::fabs(e.y));
+      return sim::math::hypot(e.x - s.x, e.y - s.y) <= 1e-9 * (1 + std::fabs(e.x) + std::fabs(e.y));
     };
     for (size_t i = 0; i < n; ++i) {
       const auto& s = segments[i];
@@ -407,7 +409,7 @@ class Builder {
     if (!sim::db::textParamsOf(id, t)) return;
     std::string shown = def ? taken(def->tag()) : t.text;
     AcGeMatrix3d ocs = geom::ocsToWorld(t.normal);
-    AcGeVector3d dir = geom::applyVector(&ocs, AcGeVector3d(std::cos(t.rotation), std::sin(t.rotation), 0));
+    AcGeVector3d dir = geom::applyVector(&ocs, AcGeVector3d(sim::math::cos(t.rotation), sim::math::sin(t.rotation), 0));
     AcGeVector3d up = t.normal.crossProduct(dir).normal();
     AcGePoint3d anchor = t.position;
     TextAlign align = TextAlign::kLeft;
@@ -450,15 +452,15 @@ class Builder {
     double dirLength = dir.length();
     if (!(dirLength > 0) || !std::isfinite(heightPx)) return;
     Pixel p = pixel(at);
-    double angle = std::atan2(dir.y, dir.x);  // the screen's y runs down, the angle stays counter-clockwise
+    double angle = sim::math::atan2(dir.y, dir.x);  // the screen's y runs down, the angle stays counter-clockwise
     if (heightPx < kSmallestText || drawn.empty()) {
       // Too small to read: a stroke where it stands.
       double w = std::max(1.0, heightPx * 0.6 * double(std::max<size_t>(drawn.size(), 1)));
       if (align == TextAlign::kAligned || align == TextAlign::kFit) w = std::max(1.0, spanWorld / mView.worldPerPixel);
       double shift = align == TextAlign::kCenter ? -w / 2 : align == TextAlign::kRight ? -w : 0;
-      Pixel a{p.x + shift * std::cos(angle), p.y - shift * std::sin(angle)};
+      Pixel a{p.x + shift * sim::math::cos(angle), p.y - shift * sim::math::sin(angle)};
       if (!room(2)) return;
-      add(Stroke{{a, {a.x + w * std::cos(angle), a.y - w * std::sin(angle)}}, false, 1, mColour, mEntity});
+      add(Stroke{{a, {a.x + w * sim::math::cos(angle), a.y - w * sim::math::sin(angle)}}, false, 1, mColour, mEntity});
       return;
     }
     if (!room(1)) return;
@@ -506,7 +508,8 @@ class Builder {
     }
     // The copies of a multiple insertion are spaced in its rotated system.
     AcGeMatrix3d ocs = geom::ocsToWorld(ref.normal());
-    AcGeVector3d across = geom::applyVector(&ocs, AcGeVector3d(std::cos(ref.rotation()), std::sin(ref.rotation()), 0));
+    AcGeVector3d across =
+        geom::applyVector(&ocs, AcGeVector3d(sim::math::cos(ref.rotation()), sim::math::sin(ref.rotation()), 0));
     AcGeVector3d upward = ref.normal().crossProduct(across).normal();
     AcDbObjectId block = ref.blockTableRecord();
     for (int r = 0; r < rows && !mOut.truncated; ++r)

@@ -1,5 +1,7 @@
 // Fit curves, chords and width bands of polylines in their plane.
 #include "sim/core/draw/polyline_shape.h"
+#include "sim/core/math/roots.h"
+#include "sim/core/math/trig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,7 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
 double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-double length(Vec a) { return std::hypot(a.x, a.y); }
+double length(Vec a) { return sim::math::hypot(a.x, a.y); }
 Vec unit(Vec a) {
   double l = length(a);
   return l > 0 ? a * (1 / l) : Vec{};
@@ -28,19 +30,19 @@ Vec unit(Vec a) {
 Vec at(const LwVertex& v) { return {v.x, v.y}; }
 
 // The signed angle that turns `from` onto `to`, counter-clockwise positive.
-double turn(Vec from, Vec to) { return std::atan2(cross(from, to), dot(from, to)); }
+double turn(Vec from, Vec to) { return sim::math::atan2(cross(from, to), dot(from, to)); }
 
 // The bulge of the arc that leaves its start along `tangent` towards a
 // chord: half the tangent-chord angle's tangent of a half.
 double bulgeFrom(double tangentChordAngle) {
   double a = std::clamp(tangentChordAngle, -kPi + 1e-3, kPi - 1e-3);
-  return std::tan(a / 2);
+  return sim::math::tan(a / 2);
 }
 
 // An arc's length from its chord and tangent-chord angle.
 double arcLength(double chord, double tangentChordAngle) {
   double a = std::fabs(tangentChordAngle);
-  return a < 1e-9 ? chord : chord * a / std::sin(std::min(a, kPi - 1e-3));
+  return a < 1e-9 ? chord : chord * a / sim::math::sin(std::min(a, kPi - 1e-3));
 }
 
 // The tangent at each vertex: that of the circle through the vertex and its
@@ -189,13 +191,13 @@ std::vector<std::vector<WidePoint>> centreLines(const PlanePolyline& p, double t
   size_t perArcLimit = std::max<size_t>(4, maxPoints / std::max<size_t>(segments, 1));
   for (size_t i = 0; i < segments; ++i) {
     const LwVertex &a = p.vertices[i], &b = p.vertices[(i + 1) % n];
-    double chord = std::hypot(b.x - a.x, b.y - a.y);
+    double chord = sim::math::hypot(b.x - a.x, b.y - a.y);
     if (!(chord > 0) || !std::isfinite(chord)) continue;
-    double included = 4 * std::atan(a.bulge);
+    double included = 4 * sim::math::atan(a.bulge);
     size_t steps = 1;
     if (std::fabs(included) > 1e-9) {
-      double radius = chord / (2 * std::sin(std::fabs(included) / 2));
-      double step = tolerance < radius ? 2 * std::acos(1 - tolerance / radius) : kPi / 2;
+      double radius = chord / (2 * sim::math::sin(std::fabs(included) / 2));
+      double step = tolerance < radius ? 2 * sim::math::acos(1 - tolerance / radius) : kPi / 2;
       steps = size_t(std::min(double(perArcLimit), std::ceil(std::fabs(included) / std::max(step, 1e-6))));
       steps = std::max<size_t>(steps, 2);
     }
@@ -203,10 +205,10 @@ std::vector<std::vector<WidePoint>> centreLines(const PlanePolyline& p, double t
     // sagitta's complement.
     Vec pa = at(a), pb = at(b), mid = (pa + pb) * 0.5, along = unit(pb - pa), left{-along.y, along.x};
     double half = std::fabs(included) / 2;
-    double radius = std::fabs(included) > 1e-9 ? chord / (2 * std::sin(half)) : 0;
-    double toCentre = std::fabs(included) > 1e-9 ? radius * std::cos(half) : 0;
+    double radius = std::fabs(included) > 1e-9 ? chord / (2 * sim::math::sin(half)) : 0;
+    double toCentre = std::fabs(included) > 1e-9 ? radius * sim::math::cos(half) : 0;
     Vec centre = mid + left * (a.bulge > 0 ? toCentre : -toCentre);
-    double startAngle = std::atan2(pa.y - centre.y, pa.x - centre.x);
+    double startAngle = sim::math::atan2(pa.y - centre.y, pa.x - centre.x);
     std::vector<WidePoint> seg;
     for (size_t k = 0; k <= steps; ++k) {
       double f = double(k) / double(steps);
@@ -217,7 +219,7 @@ std::vector<std::vector<WidePoint>> centreLines(const PlanePolyline& p, double t
         q = pb;
       } else {
         double t = startAngle + included * f;
-        q = Vec{centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)};
+        q = Vec{centre.x + radius * sim::math::cos(t), centre.y + radius * sim::math::sin(t)};
       }
       seg.push_back(WidePoint{q.x, q.y, a.startWidth + (a.endWidth - a.startWidth) * f});
     }

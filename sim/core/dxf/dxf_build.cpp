@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "sim/core/db/entities.h"
 #include "sim/core/db/entities2.h"
@@ -128,6 +129,11 @@ class DrawingBuilder::Builder {
     if (!(objects() && imageDefinitions() && layouts() && deferred() && binaryBodies())) return false;
     deferIndexing(false);  // the extents of what was read, which the header's may replace
     nesting();
+    if (mRepeatedHandles)
+      mResult.warnings.push_back(std::to_string(mRepeatedHandles) +
+                                 (mRepeatedHandles == 1 ? " record has" : " records have") +
+                                 " the handle of an earlier one (the first: " + mFirstRepeated.first + " at line " +
+                                 std::to_string(mFirstRepeated.second) + "): each was given a new handle");
     return extentsFromHeader();
   }
 
@@ -231,8 +237,9 @@ class DrawingBuilder::Builder {
   // ---- shared entity and record pieces -------------------------------------------------
 
   // The file's handle of a record (group 5, or 105 for dimension styles);
-  // `free` gets it when the drawing does not use it yet.
-  bool recordHandle(const Record& r, std::string& text, uint64_t& free) {
+  // `free` gets it when the drawing does not use it yet. `repeatable` for
+  // a record whose handle was looked at before.
+  bool recordHandle(const Record& r, std::string& text, uint64_t& free, bool repeatable = false) {
     free = 0;
     text.clear();
     // A dimension style's group 5 is an arrow block's name.
@@ -243,7 +250,15 @@ class DrawingBuilder::Builder {
     // As the file spells it.
     size_t b = g->value.find_first_not_of(" \t"), e = g->value.find_last_not_of(" \t\r");
     text = std::string(g->value.substr(b, e - b + 1));
-    if (h != 0 && idOfHandle(h).isNull()) free = h;
+    if (h == 0) return true;
+    if (!repeatable && !mFileHandles.add(h)) {
+      // A handle an earlier record of the file has: this one gets one of
+      // its own, and is known by it.
+      if (mRepeatedHandles++ == 0) mFirstRepeated = {text, g->line};
+      text.clear();
+      return true;
+    }
+    if (idOfHandle(h).isNull()) free = h;
     return true;
   }
 
@@ -583,7 +598,7 @@ class DrawingBuilder::Builder {
       for (size_t k = 0; k < atts.size() && k < children.size(); ++k) {
         std::string handle;
         uint64_t free = 0;
-        if (!recordHandle(*children[k], handle, free)) return false;
+        if (!recordHandle(*children[k], handle, free, true)) return false;
         if (!handle.empty()) mResult.model.noteHandle(atts[k], handle);
         XData ax;
         f = extendedDataOf(*children[k], ax);
@@ -793,6 +808,27 @@ class DrawingBuilder::Builder {
   uint64_t mSeed = 0;
   bool mTaken = false;               // the ENTITIES records come as the file is read
   const char* mChildType = nullptr;  // what the waiting first record of ENTITIES owns
+  // The handles the file's records have had so far: most are small and
+  // dense, a bit each; the rest in a set.
+  class HandleSet {
+   public:
+    bool add(uint64_t h) {
+      if (h < (uint64_t(1) << 26)) {
+        if (h >= mLow.size()) mLow.resize(std::max<size_t>(size_t(h) + 1, mLow.size() * 2));
+        if (mLow[size_t(h)]) return false;
+        mLow[size_t(h)] = true;
+        return true;
+      }
+      return mHigh.insert(h).second;
+    }
+
+   private:
+    std::vector<bool> mLow;
+    std::unordered_set<uint64_t> mHigh;
+  };
+  HandleSet mFileHandles;
+  size_t mRepeatedHandles = 0;                 // records whose handle an earlier one has
+  std::pair<std::string, int> mFirstRepeated;  // the first such handle and its line
 };
 
 // Model space joins the spatial index at once when the drawing is built,

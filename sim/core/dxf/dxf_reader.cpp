@@ -49,9 +49,14 @@ void EntityList::noteHandle(AcDbObjectId id, const std::string& handle) {
 }
 
 std::string ReadResult::describeFault(const std::string& path) const {
-  if (line <= 0) return path + ": " + message;
-  return binary ? path + ": byte " + std::to_string(line) + ": " + message
-                : path + ":" + std::to_string(line) + ": " + message;
+  // The message may quote the file, whose control characters must not
+  // reach the terminal as such.
+  std::string shown = message;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (line <= 0) return path + ": " + shown;
+  return binary ? path + ": byte " + std::to_string(line) + ": " + shown
+                : path + ":" + std::to_string(line) + ": " + shown;
 }
 
 namespace {

@@ -112,28 +112,43 @@ bool unicodeEscapeAt(const std::string& s, size_t i, unsigned& cp) {
 
 }  // namespace
 
+// Whether a character is a control character (C0, DEL or C1): none may
+// reach a tip, a listing, a picture or the terminal as what it is.
+bool isControlCharacter(char32_t u) { return u < 0x20 || (u >= 0x7f && u < 0xa0); }
+
+// The same of a byte of the editor's code page (where five bytes of
+// Windows-1252 stand for C1 characters).
+bool isControl(char c) {
+  return isControlCharacter(sim::codec::toUnicode(sim::codec::kAnsiCodePage, static_cast<unsigned char>(c)));
+}
+
 std::string decodeText(std::string_view raw, const TextEncoding& enc) {
   std::string s(raw);
   if (!s.empty() && s.back() == '\r') s.pop_back();
   // Plain ASCII without escapes, as nearly every name is, stays as it is.
   bool plain = true;
   for (char c : s)
-    if ((unsigned char)c >= 0x80 || c == '\\') {
+    if ((unsigned char)c >= 0x80 || c == '\\' || isControl(c)) {
       plain = false;
       break;
     }
   if (plain) return s;
   s = enc.utf8 ? sim::codec::fromUtf8(sim::codec::kAnsiCodePage, s)
                : sim::codec::recode(enc.codePage, sim::codec::kAnsiCodePage, s);
-  if (s.find("\\U+") == std::string::npos && s.find("\\u+") == std::string::npos) return s;
   std::string out;
+  out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     unsigned cp;
+    // \U+ and exactly four hex digits, whatever follows ("\U+00B0C" is a
+    // degree sign and C); an escape of fewer digits is text as typed.
     if (unicodeEscapeAt(s, i, cp)) {
-      out += sim::codec::fromUnicode(sim::codec::kAnsiCodePage, std::u32string(1, char32_t(cp)));
+      out += isControlCharacter(cp)
+                 ? std::string("?")
+                 : sim::codec::fromUnicode(sim::codec::kAnsiCodePage, std::u32string(1, char32_t(cp)));
       i += 7;
     } else {
-      out += s[i++];
+      out += isControl(s[i]) ? '?' : s[i];
+      ++i;
     }
   }
   return out;

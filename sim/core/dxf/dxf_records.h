@@ -93,7 +93,9 @@ class Record {
   bool mayHave(int code) const { return (codes >> (unsigned(code) & 63)) & 1; }
 };
 
-// Text of the file in the editor's code page, with \U+XXXX escapes resolved.
+// Text of the file in the editor's code page, with \U+XXXX escapes resolved
+// and every control character (U+0000 to U+001F, U+007F to U+009F, raw or
+// escaped) shown as "?".
 std::string decodeText(std::string_view raw, const TextEncoding& encoding);
 // A hexadecimal handle; false when the value is not one.
 bool parseHandle(std::string_view value, uint64_t& handle);

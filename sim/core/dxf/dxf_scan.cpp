@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "sim/core/dxf/dxf_records.h"
+#include "sim/platform/system.h"
 
 namespace sim::dxf {
 
@@ -106,11 +107,33 @@ bool parseLong(View v, long long& out) {
   });
 }
 
+// Whether the text is a number as DXF writes one: a sign, digits with or
+// without a decimal point, and an exponent. What strtod reads beyond that
+// (0x10, 0x1p4, inf, nan) is no number of a drawing.
+bool dxfNumberForm(View v) {
+  const char* p = v.b;
+  if (p < v.e && (*p == '+' || *p == '-')) ++p;
+  size_t digits = 0;
+  for (; p < v.e && *p >= '0' && *p <= '9'; ++p) ++digits;
+  if (p < v.e && *p == '.')
+    for (++p; p < v.e && *p >= '0' && *p <= '9'; ++p) ++digits;
+  if (digits == 0) return false;
+  if (p < v.e && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < v.e && (*p == '+' || *p == '-')) ++p;
+    size_t exponent = 0;
+    for (; p < v.e && *p >= '0' && *p <= '9'; ++p) ++exponent;
+    if (exponent == 0) return false;
+  }
+  return p == v.e;
+}
+
 bool parseReal(View v, double& out) {
   if (!v.empty() && v.b[0] != '+') {
     auto r = std::from_chars(v.b, v.e, out);
     if (r.ec == std::errc() && r.ptr == v.e && std::isfinite(out)) return true;
   }
+  if (!dxfNumberForm(v)) return false;
   return parseWhole(v, [&](const char* t, char** end) {
     out = std::strtod(t, end);
     return errno != ERANGE && std::isfinite(out);
@@ -708,6 +731,7 @@ bool readWholeFile(const std::string& path, FileText& text, std::string& error) 
   bool tooLarge = size > 0 && size_t(size) > kMaxFile;
   if (size > 0 && !tooLarge) {
     text.data.reset(new char[size_t(size)]);
+    sim::platform::adviseFilledWhole(text.data.get(), size_t(size));
     text.size = std::fread(text.data.get(), 1, size_t(size), f);
   }
   std::string more;

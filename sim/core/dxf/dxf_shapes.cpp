@@ -12,6 +12,7 @@
 #include "host/acdb_entities.h"
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::dxf {
 namespace {
@@ -85,7 +86,7 @@ Path conicPath(const AcGePoint3d& c, const AcGeVector3d& u, const AcGeVector3d& 
   int steps = std::max(4, int(std::ceil(kArcSteps * (t1 - t0) / geom::kTwoPi)));
   for (int i = 0; i <= steps; ++i) {
     double t = t0 + (t1 - t0) * i / steps;
-    path.points.push_back(c + u * std::cos(t) + v * std::sin(t));
+    path.points.push_back(c + u * sim::math::cos(t) + v * sim::math::sin(t));
   }
   return path;
 }
@@ -125,12 +126,12 @@ void textShape(const Record& r, GenericShape& out) {
   if (h72 == 3 || h72 == 5) {  // aligned or fitted between the two points
     AcGeVector3d d(a.x - p.x, a.y - p.y, 0);
     if (d.length() > 1e-12) {
-      rotation = std::atan2(d.y, d.x);
+      rotation = sim::math::atan2(d.y, d.x);
       w = d.length();
     }
   }
-  AcGeVector3d dir(std::cos(rotation), std::sin(rotation), 0);
-  AcGeVector3d up(-std::sin(rotation), std::cos(rotation), 0);
+  AcGeVector3d dir(sim::math::cos(rotation), sim::math::sin(rotation), 0);
+  AcGeVector3d up(-sim::math::sin(rotation), sim::math::cos(rotation), 0);
   AcGePoint3d corner = p;
   if (h72 != 0 || v73 != 0) {
     double dx = (h72 == 1 || h72 == 4) ? -w / 2 : h72 == 2 ? -w : 0;
@@ -197,7 +198,7 @@ void mtextShape(const Record& r, GenericShape& out) {
     double rot = r.real(50, 0) * kDegree;
     // The rotation is measured in the entity's plane.
     AcGeVector3d x = geom::ocsXAxis(n), y = n.crossProduct(x);
-    dir = x * std::cos(rot) + y * std::sin(rot);
+    dir = x * sim::math::cos(rot) + y * sim::math::sin(rot);
   }
   if (dir.length() < 1e-12) dir = AcGeVector3d::kXAxis;
   dir = dir.normal();
@@ -518,7 +519,7 @@ std::vector<AcGePoint3d> acisPoints(const Record& r) {
       AcGeVector3d w = n.length() > 1e-12 ? n.normal().crossProduct(m) * v[9] : AcGeVector3d();
       for (int k = 0; k < 8; ++k) {
         double t = k * geom::kTwoPi / 8;
-        pts.push_back(c + m * std::cos(t) + w * std::sin(t));
+        pts.push_back(c + m * sim::math::cos(t) + w * sim::math::sin(t));
       }
     }
   }

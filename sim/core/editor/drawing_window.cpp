@@ -14,6 +14,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/internal.h"
 #include "sim/core/editor/view.h"
+#include "sim/core/math/powers.h"
 #include "sim/core/world.h"
 #include "sim/platform/screen.h"
 
@@ -118,7 +119,7 @@ LRESULT CALLBACK drawingWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       RECT c{0, 0, 0, 0};
       GetClientRect(h, &c);
       if (at.x >= c.left && at.x < c.right && at.y >= c.top && at.y < c.bottom)
-        zoomAbout(at.x, at.y, std::pow(kWheelZoom, double(GET_WHEEL_DELTA_WPARAM(w)) / WHEEL_DELTA));
+        zoomAbout(at.x, at.y, sim::math::pow(kWheelZoom, double(GET_WHEEL_DELTA_WPARAM(w)) / WHEEL_DELTA));
       return 0;
     }
     case WM_CHAR:

@@ -224,7 +224,7 @@ extern "C" {
 
 int ads_ssget(const char* str, const void* pt1, const void* pt2, const resbuf* filter, ads_name ssOut) {
   std::string opt = option(str);
-  logCall("ads_ssget " + (str ? std::string(str) : std::string("-")) + (pt1 ? " point" : ""));
+  if (recordingCalls()) logCall("ads_ssget " + (str ? std::string(str) : std::string("-")) + (pt1 ? " point" : ""));
   if (!ssOut || shouldFail("ads_ssget")) return RTERROR;
   // The substitute has no filters and no second corner.
   if (filter || pt2) return RTERROR;
@@ -306,7 +306,7 @@ int ads_sssetfirst(const ads_name pset, const ads_name gset) {
 
 int ads_entmake(const resbuf* ent) {
   std::string type = ent && ent->restype == 0 && ent->resval.rstring ? ent->resval.rstring : "";
-  logCall("ads_entmake " + type);
+  if (recordingCalls()) logCall("ads_entmake " + type);
   if (shouldFail("ads_entmake")) return RTERROR;
   db::EntmakeFn make = db::entmakeFor(type);
   if (!make || !ent) return RTREJ;

@@ -43,6 +43,7 @@ StoragePaths defaultStoragePaths() {
 
 bool loadStorage(const StoragePaths& paths, std::string* error) {
   bool missing = false;
+  if (!paths.registry.empty()) sim::platform::removeLeftovers(paths.registry);
   if (!paths.registry.empty() && !sim::win::regLoadFile(paths.registry, error, &missing) && !missing) return false;
   if (!loadConfigFile(paths.config, error, &missing) && (paths.configGiven || !missing)) return false;
   return true;

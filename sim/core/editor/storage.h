@@ -19,7 +19,8 @@ struct StoragePaths {
 // directory ($XDG_DATA_HOME, else ~/.local/share; %APPDATA% on Windows,
 // where the registry is the real one and no file stands for it: empty).
 HOSTAPI StoragePaths defaultStoragePaths();
-// Loads both into the registry and the configuration store. A registry
+// Loads both into the registry and the configuration store, and removes
+// what editors killed while saving the registry left beside it. A registry
 // file that does not exist yet is no fault, nor is a missing default
 // configuration file. On a fault `error` says what and where, and the file
 // is left as it is.

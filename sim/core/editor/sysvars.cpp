@@ -3,8 +3,11 @@
 #include "sim/core/editor/sysvars.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
@@ -27,13 +30,68 @@ struct Var {
 
 std::string upper(const std::string& s) { return codec::foldUpper(codec::kAnsiCodePage, s); }
 
-std::map<std::string, Var>& vars() {
-  static std::map<std::string, Var>& v = *new std::map<std::string, Var>();  // outlives static destruction
+typedef std::map<std::string, Var, std::less<>> Vars;
+
+Vars& vars() {
+  static Vars& v = *new Vars();  // outlives static destruction
   return v;
+}
+
+// The variables by their (upper-case) names in an open table of views of
+// the map's keys, which stay where they are: the editor and the module
+// ask for variables at every step. Made again when a variable is added.
+class VarIndex {
+ public:
+  Var* find(std::string_view name) const {
+    if (mSlots.empty()) return nullptr;
+    for (size_t i = hash(name) & (mSlots.size() - 1);; i = (i + 1) & (mSlots.size() - 1)) {
+      if (!mSlots[i].second) return nullptr;
+      if (mSlots[i].first == name) return mSlots[i].second;
+    }
+  }
+  void rebuild(Vars& all) {
+    size_t n = 16;
+    while (n < 2 * all.size()) n *= 2;
+    mSlots.assign(n, {std::string_view(), nullptr});
+    for (auto& [name, var] : all) {
+      size_t i = hash(name) & (n - 1);
+      while (mSlots[i].second) i = (i + 1) & (n - 1);
+      mSlots[i] = {std::string_view(name), &var};
+    }
+  }
+
+ private:
+  static size_t hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+  }
+  std::vector<std::pair<std::string_view, Var*>> mSlots;
+};
+
+VarIndex& index() {
+  static VarIndex& i = *new VarIndex();  // outlives static destruction
+  return i;
+}
+
+// The variable of a name, whatever its case; null when there is none.
+// Names come upper-cased nearly always, and are then found as they are.
+Var* lookup(std::string_view name) {
+  if (Var* v = index().find(name)) return v;
+  return index().find(upper(std::string(name)));
+}
+
+// The variable of a name, made when missing.
+Var& entry(const std::string& name) {
+  if (Var* v = lookup(name)) return *v;
+  Var& made = vars()[upper(name)];
+  index().rebuild(vars());
+  return made;
 }
 
 void defaults() {
   vars().clear();
+  index().rebuild(vars());
   setVarShort("LUPREC", 4);
   setVarShort("LUNITS", 2);
   setVarShort("AUNITS", 0);
@@ -67,50 +125,58 @@ void defaults() {
 }  // namespace
 
 void setVarShort(const std::string& name, short value) {
-  Var& v = vars()[upper(name)];
+  Var& v = entry(name);
   v.type = RTSHORT;
   v.s = value;
 }
 void setVarReal(const std::string& name, double value) {
-  Var& v = vars()[upper(name)];
+  Var& v = entry(name);
   v.type = RTREAL;
   v.r = value;
 }
 void setVarPoint(const std::string& name, double x, double y, double z) {
-  Var& v = vars()[upper(name)];
+  Var& v = entry(name);
   v.type = RT3DPOINT;
   v.p[0] = x;
   v.p[1] = y;
   v.p[2] = z;
 }
 void setVarString(const std::string& name, const std::string& value) {
-  Var& v = vars()[upper(name)];
+  Var& v = entry(name);
   v.type = RTSTR;
   v.str = value;
 }
-void setVarUnreadable(const std::string& name, bool unreadable) { vars()[upper(name)].unreadable = unreadable; }
-void setVarReadOnly(const std::string& name, bool readOnly) { vars()[upper(name)].readOnly = readOnly; }
+void setVarUnreadable(const std::string& name, bool unreadable) { entry(name).unreadable = unreadable; }
+void setVarReadOnly(const std::string& name, bool readOnly) { entry(name).readOnly = readOnly; }
 
-bool getVar(const std::string& name, resbuf& out) {
-  auto it = vars().find(upper(name));
-  if (it == vars().end()) return false;
+namespace {
+
+void valueOf(const Var& v, resbuf& out) {
   std::memset(&out, 0, sizeof out);
-  out.restype = it->second.type;
-  switch (it->second.type) {
-    case RTSHORT: out.resval.rint = it->second.s; break;
-    case RTREAL: out.resval.rreal = it->second.r; break;
+  out.restype = v.type;
+  switch (v.type) {
+    case RTSHORT: out.resval.rint = v.s; break;
+    case RTREAL: out.resval.rreal = v.r; break;
     case RT3DPOINT:
     case RTPOINT:
-      for (int i = 0; i < 3; ++i) out.resval.rpoint[i] = it->second.p[i];
+      for (int i = 0; i < 3; ++i) out.resval.rpoint[i] = v.p[i];
       break;
     default: break;
   }
+}
+
+}  // namespace
+
+bool getVar(const std::string& name, resbuf& out) {
+  const Var* v = lookup(name);
+  if (!v) return false;
+  valueOf(*v, out);
   return true;
 }
 
 std::string varString(const std::string& name) {
-  auto it = vars().find(upper(name));
-  return it == vars().end() ? std::string() : it->second.str;
+  const Var* v = lookup(name);
+  return v ? v->str : std::string();
 }
 
 std::vector<std::string> varNames() {
@@ -120,19 +186,19 @@ std::vector<std::string> varNames() {
 }
 
 bool varReadOnly(const std::string& name) {
-  auto it = vars().find(upper(name));
-  return it != vars().end() && it->second.readOnly;
+  const Var* v = lookup(name);
+  return v && v->readOnly;
 }
 
 short varShort(const std::string& name, short fallback) {
-  auto it = vars().find(upper(name));
-  if (it == vars().end() || it->second.type != RTSHORT) return fallback;
-  return it->second.s;
+  const Var* v = lookup(name);
+  if (!v || v->type != RTSHORT) return fallback;
+  return v->s;
 }
 
 int setVarCalls(const std::string& name) {
-  auto it = vars().find(upper(name));
-  return it == vars().end() ? 0 : it->second.setCalls;
+  const Var* v = lookup(name);
+  return v ? v->setCalls : 0;
 }
 
 }  // namespace sim::editor
@@ -145,28 +211,27 @@ extern "C" {
 // A text variable comes back as a copy the caller frees (free()).
 int ads_getvar(const char* sym, resbuf* result) {
   if (!sym || !result) return RTERROR;
-  logCall(std::string("ads_getvar ") + sym);
-  auto it = vars().find(upper(sym));
-  if (it == vars().end() || it->second.unreadable || shouldFail(std::string("ads_getvar:") + upper(sym)))
-    return RTERROR;
-  if (it->second.type == RTSTR) {
+  if (recordingCalls()) logCall(std::string("ads_getvar ") + sym);
+  const Var* v = lookup(sym);
+  if (!v || v->unreadable || (faultsSet() && shouldFail(std::string("ads_getvar:") + upper(sym)))) return RTERROR;
+  if (v->type == RTSTR) {
     result->restype = RTSTR;
     result->rbnext = nullptr;
-    result->resval.rstring = strdup(it->second.str.c_str());
+    result->resval.rstring = strdup(v->str.c_str());
     return RTNORM;
   }
-  getVar(sym, *result);
+  valueOf(*v, *result);
   return RTNORM;
 }
 
 int ads_setvar(const char* sym, const resbuf* val) {
   if (!sym || !val) return RTERROR;
-  logCall(std::string("ads_setvar ") + sym);
-  auto it = vars().find(upper(sym));
-  if (it == vars().end()) return RTERROR;
-  Var& v = it->second;
+  if (recordingCalls()) logCall(std::string("ads_setvar ") + sym);
+  Var* found = lookup(sym);
+  if (!found) return RTERROR;
+  Var& v = *found;
   ++v.setCalls;
-  if (v.readOnly || shouldFail(std::string("ads_setvar:") + upper(sym))) return RTERROR;
+  if (v.readOnly || (faultsSet() && shouldFail(std::string("ads_setvar:") + upper(sym)))) return RTERROR;
   switch (v.type) {
     case RTSHORT:
       if (val->restype == RTSHORT)

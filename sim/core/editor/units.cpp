@@ -12,6 +12,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/internal.h"
 #include "sim/core/editor/sysvars.h"
+#include "sim/core/math/powers.h"
 #include "sim/core/world.h"
 
 namespace sim::editor {
@@ -64,7 +65,7 @@ std::string scientific(double a, int prec) {
   double mantissa = 0;
   double scale = std::pow(10.0, prec);
   if (a > 0) {
-    exponent = int(std::floor(std::log10(a)));
+    exponent = int(std::floor(sim::math::log10(a)));
     mantissa = a / std::pow(10.0, exponent);
     // log10 can land one off near powers of ten; rounding can carry to 10.
     if (mantissa < 1.0) {
@@ -283,7 +284,7 @@ using namespace sim::editor;
 extern "C" {
 
 int ads_rtos(ads_real val, int unit, int prec, char* str) {
-  logCall("ads_rtos " + std::to_string(unit) + " " + std::to_string(prec));
+  if (recordingCalls()) logCall("ads_rtos " + std::to_string(unit) + " " + std::to_string(prec));
   if (!str || shouldFail("ads_rtos")) return RTERROR;
   if (!resolve(&unit, &prec, "LUNITS", "LUPREC", 2, 4)) return RTERROR;
   std::string text;
@@ -297,7 +298,7 @@ int ads_rtos(ads_real val, int unit, int prec, char* str) {
 }
 
 int ads_angtos(ads_real v, int unit, int prec, char* str) {
-  logCall("ads_angtos " + std::to_string(unit) + " " + std::to_string(prec));
+  if (recordingCalls()) logCall("ads_angtos " + std::to_string(unit) + " " + std::to_string(prec));
   if (!str || shouldFail("ads_angtos")) return RTERROR;
   if (!resolve(&unit, &prec, "AUNITS", "AUPREC", 0, 0)) return RTERROR;
   std::string text;

@@ -31,7 +31,7 @@ ViewState& vs() {
 [[maybe_unused]] const bool registered =
     (onReset([] { vs() = ViewState(); }), onDrawingReset([] { vs() = ViewState(); }), true);
 
-RECT client() {
+RECT clientRect() {
   RECT r{0, 0, 0, 0};
   GetClientRect(drawingWindow(), &r);
   return r;
@@ -91,9 +91,15 @@ bool systemToWorld(const resbuf* rb, AcGeMatrix3d& m) {
 }  // namespace
 
 void setView(double centerX, double centerY, double height) {
-  vs().cx = centerX;
-  vs().cy = centerY;
-  vs().height = height > 0 ? height : vs().height;
+  // The view stays within the doubles: at most 1e308 high (the range from
+  // -1e308 to 1e308 is more than a double holds), about a centre that is a
+  // number.
+  const double kHighest = 1e308;
+  if (std::isfinite(centerX) && std::isfinite(centerY)) {
+    vs().cx = centerX;
+    vs().cy = centerY;
+  }
+  vs().height = height > 0 ? std::min(height, kHighest) : vs().height;
   setVarPoint("VIEWCTR", vs().cx, vs().cy, 0);
   setVarReal("VIEWSIZE", vs().height);
   redraw();
@@ -102,25 +108,33 @@ void setView(double centerX, double centerY, double height) {
 AcGePoint3d viewCenter() { return AcGePoint3d(vs().cx, vs().cy, 0); }
 double viewHeight() { return vs().height; }
 
-double worldPerPixel() {
-  RECT r = client();
-  int h = r.bottom - r.top;
-  return h > 0 ? vs().height / h : 0;
+ViewMapping::ViewMapping() : mClient(clientRect()), mCx(vs().cx), mCy(vs().cy) {
+  int h = mClient.bottom - mClient.top;
+  mScale = h > 0 ? vs().height / h : 0;
 }
 
-AcGePoint3d worldOfPixel(int x, int y) {
-  RECT r = client();
-  double s = worldPerPixel();
-  return AcGePoint3d(vs().cx + (x - (r.right - r.left) / 2.0) * s, vs().cy + ((r.bottom - r.top) / 2.0 - y) * s, 0);
+AcGePoint3d ViewMapping::worldOf(int x, int y) const {
+  const RECT& r = mClient;
+  return AcGePoint3d(mCx + (x - (r.right - r.left) / 2.0) * mScale, mCy + ((r.bottom - r.top) / 2.0 - y) * mScale, 0);
 }
 
-POINT pixelOfWorld(double x, double y) {
-  RECT r = client();
-  double s = worldPerPixel();
-  if (s <= 0) return POINT{0, 0};
-  return POINT{LONG(std::lround((r.right - r.left) / 2.0 + (x - vs().cx) / s)),
-               LONG(std::lround((r.bottom - r.top) / 2.0 - (y - vs().cy) / s))};
+POINT ViewMapping::pixelOf(double x, double y) const {
+  const RECT& r = mClient;
+  if (mScale <= 0) return POINT{0, 0};
+  // Far outside the window (or no number at all) is a pixel far outside,
+  // the same on every system: rounding what no LONG holds is undefined.
+  auto pixel = [](double v) {
+    if (!(v > -1e9)) return LONG(-1000000000);
+    if (v > 1e9) return LONG(1000000000);
+    return LONG(std::lround(v));
+  };
+  return POINT{pixel((r.right - r.left) / 2.0 + (x - mCx) / mScale),
+               pixel((r.bottom - r.top) / 2.0 - (y - mCy) / mScale)};
 }
+
+double worldPerPixel() { return ViewMapping().worldPerPixel(); }
+AcGePoint3d worldOfPixel(int x, int y) { return ViewMapping().worldOf(x, y); }
+POINT pixelOfWorld(double x, double y) { return ViewMapping().pixelOf(x, y); }
 
 POINT screenOfWorld(double x, double y) {
   POINT p = pixelOfWorld(x, y);
@@ -129,12 +143,12 @@ POINT screenOfWorld(double x, double y) {
 }
 
 void zoomToBox(double loX, double loY, double hiX, double hiY) {
-  RECT r = client();
+  RECT r = clientRect();
   double w = std::max(hiX - loX, 0.0), h = std::max(hiY - loY, 0.0);
   double aspect = r.bottom > r.top ? double(r.right - r.left) / double(r.bottom - r.top) : 1.0;
   double height = std::max(h, w / aspect) * 1.04;
   if (!(height > 0)) height = std::max({std::fabs(loX), std::fabs(loY), 1.0}) * 0.1;
-  setView((loX + hiX) / 2, (loY + hiY) / 2, height);
+  setView(loX / 2 + hiX / 2, loY / 2 + hiY / 2, height);
 }
 
 void zoomAbout(int x, int y, double factor) {
@@ -175,7 +189,7 @@ extern "C" {
 int acedGetWinNum(int x, int y) {
   logCall("acedGetWinNum");
   if (shouldFail("acedGetWinNum")) return 0;
-  RECT r = client();
+  RECT r = clientRect();
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom ? kViewportNumber : 0;
 }
 

@@ -24,6 +24,21 @@ HOSTAPI AcGePoint3d worldOfPixel(int x, int y);
 // The client pixel and the screen point showing a world point.
 HOSTAPI POINT pixelOfWorld(double x, double y);
 HOSTAPI POINT screenOfWorld(double x, double y);
+// The mapping between client pixels and world points of the view as it
+// stands, taken once for many points (the same numbers as worldOfPixel and
+// pixelOfWorld, without asking for the window's size at each).
+class HOSTAPI ViewMapping {
+ public:
+  ViewMapping();
+  double worldPerPixel() const { return mScale; }
+  const RECT& client() const { return mClient; }
+  AcGePoint3d worldOf(int x, int y) const;
+  POINT pixelOf(double x, double y) const;
+
+ private:
+  RECT mClient;
+  double mScale, mCx, mCy;
+};
 
 // Shows a box of world points as large as the drawing window takes it,
 // with a small margin so that nothing touches the border (the editor's

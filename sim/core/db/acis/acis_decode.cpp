@@ -13,6 +13,7 @@
 #include <set>
 
 #include "sim/core/db/acis/acis_records.h"
+#include "sim/core/math/roots.h"
 
 namespace sim::db::acis {
 namespace {
@@ -86,7 +87,7 @@ struct Placement {
         inverse[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
       }
     reflecting = det < 0;
-    factor = std::cbrt(std::fabs(det));
+    factor = sim::math::cbrt(std::fabs(det));
     // A similarity's rows are square to each other and as long as its scale.
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) {
@@ -419,9 +420,9 @@ class Decoder {
     } else if (r->name == "cone-surface") {
       good = f.triple(s.origin) && f.triple(s.axis) && f.triple(s.major) && f.number(s.ratio) && f.bound() &&
              f.bound() && f.number(s.sine) && f.number(s.cosine) && s.axis.length() > 0 && s.major.length() > 0 &&
-             s.ratio > 0 && s.ratio <= 1 + 1e-9 && std::hypot(s.sine, s.cosine) > 0;
+             s.ratio > 0 && s.ratio <= 1 + 1e-9 && sim::math::hypot(s.sine, s.cosine) > 0;
       s.kind = SurfaceKind::kCone;
-      double h = std::hypot(s.sine, s.cosine);
+      double h = sim::math::hypot(s.sine, s.cosine);
       if (good) {
         s.sine /= h;
         s.cosine /= h;

@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "sim/core/db/acis/acis_body.h"
+#include "sim/core/math/roots.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db::acis {
 namespace {
@@ -31,7 +33,7 @@ Rule legendre(int n) {
   r.x.resize(size_t(n));
   r.w.resize(size_t(n));
   for (int i = 0; i < n; ++i) {
-    double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+    double x = sim::math::cos(kPi * (i + 0.75) / (n + 0.5));
     double dp = 1;
     for (int it = 0; it < 100; ++it) {
       double p0 = 1, p1 = x;
@@ -156,8 +158,32 @@ class Chart {
   bool hasApex() const { return mKind == SurfaceKind::kCone && mTau != 0; }
   double apex() const { return -mA / mTau; }
 
+  // An angle of a parameter with its cosine and sine, worked out once for
+  // a run of points that share it (a strip along the other parameter).
+  struct Angle {
+    double value, c, s;
+    explicit Angle(double a) : value(a), c(sim::math::cos(a)), s(sim::math::sin(a)) {}
+  };
+  // Whether the surface's point needs the cosine and sine of u, and of v.
+  bool angularU() const { return mKind != SurfaceKind::kPlane && mKind != SurfaceKind::kOther; }
+  bool needsVAngle() const { return angularV(); }
+
   void at(double u, double v, Vec3& p, Vec3& pu, Vec3& pv) const {
-    double cu = std::cos(u), su = std::sin(u);
+    if (!angularU()) {  // no angle: most faces are planes
+      atAngles(u, 0, 0, v, 0, 0, p, pu, pv);
+      return;
+    }
+    Angle a(u);
+    if (angularV()) {
+      Angle b(v);
+      atAngles(u, a.c, a.s, v, b.c, b.s, p, pu, pv);
+    } else {
+      atAngles(u, a.c, a.s, v, 0, 0, p, pu, pv);
+    }
+  }
+  // The same with the cosines and sines already known (zero where the
+  // surface has no angle there).
+  void atAngles(double u, double cu, double su, double v, double cv, double sv, Vec3& p, Vec3& pu, Vec3& pv) const {
     switch (mKind) {
       case SurfaceKind::kPlane:
         p = mO + mF.e1 * u + mF.e2 * v;
@@ -173,7 +199,6 @@ class Chart {
         return;
       }
       case SurfaceKind::kSphere: {
-        double cv = std::cos(v), sv = std::sin(v);
         Vec3 ring = mF.e1 * cu + mF.e2 * su;
         p = mO + (ring * cv + mF.e3 * sv) * mA;
         pu = (mF.e1 * -su + mF.e2 * cu) * (mA * cv);
@@ -181,7 +206,6 @@ class Chart {
         return;
       }
       case SurfaceKind::kTorus: {
-        double cv = std::cos(v), sv = std::sin(v);
         Vec3 ring = mF.e1 * cu + mF.e2 * su;
         p = mO + ring * (mA + mB * cv) + mF.e3 * (mB * sv);
         pu = (mF.e1 * -su + mF.e2 * cu) * (mA + mB * cv);
@@ -204,16 +228,16 @@ class Chart {
       case SurfaceKind::kCone: {
         v = z;
         double lambda = 1 + v * mTau / mA;
-        u = std::fabs(lambda) < 1e-300 ? 0 : std::atan2(y / (mB * lambda), x / (mA * lambda));
+        u = std::fabs(lambda) < 1e-300 ? 0 : sim::math::atan2(y / (mB * lambda), x / (mA * lambda));
         return;
       }
       case SurfaceKind::kSphere:
-        u = std::atan2(y, x);
-        v = std::asin(std::max(-1.0, std::min(1.0, z / mA)));
+        u = sim::math::atan2(y, x);
+        v = sim::math::asin(std::max(-1.0, std::min(1.0, z / mA)));
         return;
       case SurfaceKind::kTorus:
-        u = std::atan2(y, x);
-        v = std::atan2(z, std::hypot(x, y) - mA);
+        u = sim::math::atan2(y, x);
+        v = sim::math::atan2(z, sim::math::hypot(x, y) - mA);
         return;
       case SurfaceKind::kOther: u = v = 0; return;
     }
@@ -242,8 +266,8 @@ struct Stretch {
       return;
     }
     double t = t0 + (t1 - t0) * s;
-    p = c + major * std::cos(t) + minor * std::sin(t);
-    d = (major * -std::sin(t) + minor * std::cos(t)) * (t1 - t0);
+    p = c + major * sim::math::cos(t) + minor * sim::math::sin(t);
+    d = (major * -sim::math::sin(t) + minor * sim::math::cos(t)) * (t1 - t0);
   }
   // Pieces for quadrature: a short stretch of arc each.
   int pieces(bool curvedSurface) const {
@@ -255,7 +279,7 @@ struct Stretch {
 double angleOn(const Curve& c, const Vec3& p) {
   Vec3 minor = c.direction.cross(c.major) * c.ratio;
   Vec3 q = p - c.origin;
-  return std::atan2(q.dot(minor) / minor.dot(minor), q.dot(c.major) / c.major.dot(c.major));
+  return sim::math::atan2(q.dot(minor) / minor.dot(minor), q.dot(c.major) / c.major.dot(c.major));
 }
 
 // An edge as a stretch along it (or, with `against`, the other way); false
@@ -391,14 +415,29 @@ Terms strip(const Chart& chart, const Vec3& ref, bool alongU, double fixed, doub
   bool angular = alongU || chart.angularV();
   int pieces = angular ? std::max(1, int(std::ceil(std::fabs(span) / (kPi / 4)))) : 1;
   const Rule& r = angular ? stripRule() : linearStripRule();
+  // The fixed parameter's cosine and sine, the same at every point.
+  bool fixedAngle = alongU ? chart.needsVAngle() : chart.angularU();
+  double fc = 0, fs = 0;
+  if (fixedAngle) {
+    Chart::Angle f(fixed);
+    fc = f.c;
+    fs = f.s;
+  }
+  bool movingAngle = alongU ? chart.angularU() : chart.needsVAngle();
   for (int k = 0; k < pieces; ++k)
     for (size_t i = 0; i < r.x.size(); ++i) {
       double s = from + span * (k + (r.x[i] + 1) / 2) / pieces;
+      double mc = 0, ms = 0;
+      if (movingAngle) {
+        Chart::Angle m(s);
+        mc = m.c;
+        ms = m.s;
+      }
       Vec3 p, pu, pv;
       if (alongU)
-        chart.at(s, fixed, p, pu, pv);
+        chart.atAngles(s, mc, ms, fixed, fc, fs, p, pu, pv);
       else
-        chart.at(fixed, s, p, pu, pv);
+        chart.atAngles(fixed, fc, fs, s, mc, ms, p, pu, pv);
       accumulate(sum, integrands(p - ref, pu.cross(pv)), r.w[i] * span / (2 * pieces));
     }
   return sum;

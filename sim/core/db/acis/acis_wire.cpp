@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "sim/core/db/acis/acis_body.h"
+#include "sim/core/math/trig.h"
 
 namespace sim::db::acis {
 namespace {
@@ -17,7 +18,7 @@ std::vector<Vec3> circle(const Vec3& c, const Vec3& u, const Vec3& v) {
   std::vector<Vec3> out;
   for (int i = 0; i <= kStepsPerTurn; ++i) {
     double t = kTwoPi * i / kStepsPerTurn;
-    out.push_back(c + u * std::cos(t) + v * std::sin(t));
+    out.push_back(c + u * sim::math::cos(t) + v * sim::math::sin(t));
   }
   return out;
 }
@@ -50,7 +51,7 @@ void edgeChain(const Body& body, const Edge& e, std::vector<std::vector<Vec3>>& 
   Vec3 minor = c->direction.cross(c->major) * c->ratio;
   auto angle = [&](const Vec3& p) {
     Vec3 q = p - c->origin;
-    return std::atan2(q.dot(minor) / minor.dot(minor), q.dot(c->major) / c->major.dot(c->major));
+    return sim::math::atan2(q.dot(minor) / minor.dot(minor), q.dot(c->major) / c->major.dot(c->major));
   };
   double ts = angle(p0), te = angle(p1);
   double sweep = e.reversed ? -std::fmod(ts - te + 2 * kTwoPi, kTwoPi) : std::fmod(te - ts + 2 * kTwoPi, kTwoPi);
@@ -60,7 +61,7 @@ void edgeChain(const Body& body, const Edge& e, std::vector<std::vector<Vec3>>& 
   std::vector<Vec3> chain;
   for (int i = 0; i <= steps; ++i) {
     double t = ts + sweep * i / steps;
-    chain.push_back(c->origin + c->major * std::cos(t) + minor * std::sin(t));
+    chain.push_back(c->origin + c->major * sim::math::cos(t) + minor * sim::math::sin(t));
   }
   chain.front() = p0;
   chain.back() = p1;
