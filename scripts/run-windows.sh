@@ -79,11 +79,12 @@ for a in "$@"; do
   esac
 done
 
-exe="$(winPath "$dir/vistrel-editor.exe")"
-# The editor types into its command-line window when its standard input is
-# a console: the terminal this runs in, or else a console window of Wine's.
+# The editor is a windowed program whose input is its command-line window.
+# From a terminal, Wine gives it the terminal as its console, where the
+# transcript shows too; from the desktop it runs as Windows starts windowed
+# programs, with no standard handles (and no console window beside it).
 if [ -t 0 ]; then
-  exec "$wine" "$exe" "${args[@]}"
+  exec "$wine" "$(winPath "$dir/vistrel-editor.exe")" "${args[@]}"
 else
-  exec "$wine" wineconsole "$exe" "${args[@]}"
+  exec "$wine" start /wait /unix "$(cd "$dir" && pwd)/vistrel-editor.exe" "${args[@]}"
 fi

@@ -262,7 +262,7 @@ TEST(EditorScript, UsageAndHelpListEveryDirective) {
                        "commands, 'transparent commands, (LISP), answers to prompts, and directives:\n"
                        "  @move X,Y  @move-pixel X,Y  @rest MS  @ctrl down|up  @click left|right|middle\n"
                        "  @esc  @focus drawing|command-line  @answer yes|no  @font FACE HEIGHT [bold] [italic]\n"
-                       "  @font cancel  @snapshot FILE.png       (# starts a comment)\n"
+                       "  @font cancel  @drop FILE  @snapshot FILE.png  (# starts a comment)\n"
                        "HELP lists the commands and the directives."))
       << usage.out;
   Outcome help = script(dir, "HELP\n");
@@ -280,6 +280,7 @@ TEST(EditorScript, UsageAndHelpListEveryDirective) {
                "  @answer yes|no                    the answer of the next message box\n"
                "  @font FACE HEIGHT [bold] [italic] the choice of the next font dialog (HEIGHT in points)\n"
                "  @font cancel                      cancels the next font dialog\n"
+               "  @drop FILE                        drops a file on the editor's window, as from the desktop\n"
                "  @snapshot FILE.png                writes a picture of the drawing window\n"
                "  # ...                             a comment\n"
                "At the terminal:"))

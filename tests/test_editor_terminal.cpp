@@ -120,7 +120,7 @@ TEST_F(Terminal, HelpListsTheCommandsAndDirectivesAndTabCompletes) {
 
 TEST_F(Terminal, TabListsAndCompletesTheDirectives) {
   term->type("@\t");
-  EXPECT_TRUE(term->waitFor("@answer  @click  @ctrl  @esc  @focus  @font  @move  @move-pixel  @rest  @snapshot"))
+  EXPECT_TRUE(term->waitFor("@answer  @click  @ctrl  @drop  @esc  @focus  @font  @move  @move-pixel  @rest  @snapshot"))
       << term->shown();
   term->type("sn\tx.png\r");
   EXPECT_TRUE(term->waitFor("[snapshot written to x.png]")) << term->shown();

@@ -136,7 +136,9 @@ TEST(HostileInputs, AreReadOrRefusedWithTheirNameWithinBounds) {
        "@move 0,0\n@rest 600\n",
        "font-height.reg",
        0,
-       {"[tip 0,-8420 76492x9156]"}},
+       // The tip's bottom on the bottom of the frame's client area (756
+       // pixels: the drawing window, the command line, the status bar).
+       {"[tip 0,-8400 76492x9156]"}},
       {"a NUL byte ends the script with its line",
        "--script FIXTURES/nul.scr",
        "",

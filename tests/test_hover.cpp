@@ -53,6 +53,16 @@ class Hover : public ModuleTest {
       if (d.hwnd == h && d.message == message) out.push_back(d);
     return out;
   }
+  // Moves the main window so that its client area starts at (x, y) of the
+  // screen, its frame partly off the screen.
+  static void mainClientAt(LONG x, LONG y) {
+    HWND main = sim::editor::mainWindow();
+    RECT r;
+    GetWindowRect(main, &r);
+    POINT client{0, 0};
+    ClientToScreen(main, &client);
+    MoveWindow(main, r.left - client.x + x, r.top - client.y + y, r.right - r.left, r.bottom - r.top, FALSE);
+  }
   // The tip's hover timer: when it fires next, 0 when it is not running.
   unsigned long long hoverDue() const { return sim::win::timerDue(tip, 1141); }
 
@@ -85,12 +95,9 @@ TEST_F(Hover, MovementsCountWhenTheyLeaveTheSquareAroundTheLastCountedPoint) {
     sim::reset();
     sim::win::recordDeliveries(true);
     begin();
-    // Maximized, the editor's frame lies partly off the screen, so that the
-    // drawing window's client area covers the screen's corner.
-    HWND main = sim::editor::mainWindow();
-    RECT r;
-    GetWindowRect(main, &r);
-    MoveWindow(main, -20, -20, r.right - r.left, r.bottom - r.top, FALSE);
+    // The editor's frame lies partly off the screen, so that the drawing
+    // window's client area covers the screen's corner.
+    mainClientAt(-20, -20);
     std::vector<size_t> counts;
     for (POINT p : c.moves) {
       sim::win::mouseMove(p);
@@ -104,6 +111,7 @@ TEST_F(Hover, TheThresholdIsTheDoubleClickWidthReadOnce) {
   sim::win::setSystemMetric(SM_CXDOUBLECLK, 10);
   sim::win::setSystemMetric(SM_CYDOUBLECLK, 100);  // the height is not used
   begin();
+  mainClientAt(0, 0);
   sim::win::mouseMove(POINT{10, 10});
   EXPECT_EQ(hides().size(), 0u);
   sim::win::mouseMove(POINT{10, 21});
@@ -274,18 +282,22 @@ TEST_F(Hover, MouseMessagesOverTheTipReachTheParentInItsClientCoordinates) {
     EXPECT_EQ(SendMessageA(tip, dbl, MK_LBUTTON, MAKELPARAM(5, 5)), 0);
     EXPECT_TRUE(deliveredTo(main, dbl).empty()) << std::hex << dbl;
   }
-  // Real input: a small move onto the shown tip is not counted, reaches the
-  // tip and goes on to the main window.
+  // Real input: a small move onto the shown tip (in front of the drawing
+  // window, as a showing puts it) is not counted, reaches the tip and goes
+  // on to the main window.
   RECT r;
   GetWindowRect(tip, &r);
   sim::win::mouseMove(POINT{r.left + 2, r.top + 2});  // counted: hides the tip
   ShowWindow(tip, SW_SHOW);
+  SetWindowPos(tip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   sim::win::clearDeliveries();
   sim::win::mouseMove(POINT{r.left + 4, r.top + 4});
   EXPECT_TRUE(hides().empty());
   auto moved = deliveredTo(main, WM_MOUSEMOVE);
   ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(moved[0].lParam, MAKELPARAM(r.left + 3, r.top + 3));  // the main window's client starts at (1, 1)
+  POINT inMain{r.left + 4, r.top + 4};
+  ScreenToClient(main, &inMain);
+  EXPECT_EQ(moved[0].lParam, MAKELPARAM(inMain.x, inMain.y));
 }
 
 TEST_F(Hover, TheTipOwnsItsFontAndKeepsOneHandedOverAgain) {

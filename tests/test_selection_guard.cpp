@@ -70,7 +70,9 @@ class Guard : public ModuleTest {
 
   // The mouse comes to rest over the point and the hover timer fires.
   std::string hoverAt(double x, double y) {
-    sim::win::mouseMove(POINT{1, 1});
+    POINT away{1, 1};  // the drawing window's corner
+    ClientToScreen(sim::editor::drawingWindow(), &away);
+    sim::win::mouseMove(away);
     sim::win::mouseMove(sim::editor::screenOfWorld(x, y));
     sim::clearCallLog();
     sim::win::advance(2000);

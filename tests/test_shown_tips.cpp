@@ -222,15 +222,18 @@ TEST_F(ShownTip, OneHoverMakesTheseCallsAndMessages) {
                          "KillTimer 1141", "GetCursorPos", "acdbOpenAcDbEntity LINE", "AcDbObject::close LINE",
                          // the cursor read, the text measured in the tip's own device context,
                          "GetCursorPos", "GetDC VISTREL", "DrawTextA 0xC00", "ReleaseDC VISTREL",
-                         // the tip moved without repainting, given its text and shown,
-                         move, "SetWindowTextA VISTREL", "ShowWindow VISTREL 5",
+                         // the tip moved without repainting and brought in front of the
+                         // drawing window, given its text, shown and invalidated,
+                         move, "SetWindowPos VISTREL top", "SetWindowTextA VISTREL", "ShowWindow VISTREL 5",
+                         "InvalidateRect VISTREL",
                          // the focus handed to the parent (whose frame gives it to its view),
                          "SetFocus AfxFrameOrView42", "SetFocus AfxFrameOrView42s",
                          // and painted once.
                          "BeginPaint VISTREL", "DrawTextA 0x805", "EndPaint VISTREL"};
-  const Strings kinds = {"KillTimer",         "SetTimer",   "ShowWindow",     "GetCursorPos", "acdbOpen",
-                         "AcDbObject::close", "GetDC",      "ReleaseDC",      "DrawTextA",    "BeginPaint",
-                         "EndPaint",          "MoveWindow", "SetWindowTextA", "SetFocus"};
+  const Strings kinds = {"KillTimer",      "SetTimer",          "ShowWindow",   "GetCursorPos",
+                         "acdbOpen",       "AcDbObject::close", "GetDC",        "ReleaseDC",
+                         "DrawTextA",      "BeginPaint",        "EndPaint",     "MoveWindow",
+                         "SetWindowTextA", "SetFocus",          "SetWindowPos", "InvalidateRect"};
   Strings made;
   for (const std::string& entry : log)
     for (const std::string& kind : kinds)
@@ -255,9 +258,13 @@ TEST_F(ShownTip, OneHoverMakesTheseCallsAndMessages) {
                             "tip WM_WINDOWPOSCHANGED",
                             "tip WM_MOVE",
                             "tip WM_SIZE",
+                            "tip WM_WINDOWPOSCHANGING",  // in front
+                            "tip WM_WINDOWPOSCHANGED",
                             "tip WM_SETTEXT",
                             "tip WM_SHOWWINDOW",
                             "tip WM_WINDOWPOSCHANGING",
+                            "tip WM_NCPAINT",  // framed and erased as it shows
+                            "tip WM_ERASEBKGND",
                             "tip WM_WINDOWPOSCHANGED",
                             "drawing WM_KILLFOCUS",
                             "main WM_SETFOCUS",
@@ -410,8 +417,8 @@ TEST_F(ShownTip, TheTipIsClampedToTheParentsClientArea) {
   const std::vector<Case> cases = {
       {"well inside", {0, 0}, 0, "0", false, {500, 300}, AtCursor, BelowCursor},
       {"near the right edge", {0, 0}, 0, "0", false, {1000, 300}, OnRightEdge, BelowCursor},
-      {"near the bottom edge", {0, 0}, -50, "0", false, {500, 630}, AtCursor, OnBottomEdge},
-      {"near both edges", {0, 0}, -50, "0", false, {1015, 635}, OnRightEdge, OnBottomEdge},
+      {"near the bottom edge", {0, 0}, -60, "0", false, {500, 630}, AtCursor, OnBottomEdge},
+      {"near both edges", {0, 0}, -60, "0", false, {1015, 635}, OnRightEdge, OnBottomEdge},
       {"wider than the client area", {0, 0}, 0, longLayer, false, {300, 300}, OnLeftEdge, BelowCursor},
       {"wider than a small client area", {200, 300}, 0, "0", false, {100, 150}, OnLeftEdge, BelowCursor},
       {"taller than the client area", {400, 100}, -70, "0", true, {50, 50}, AtCursor, OnBottomEdge},

@@ -358,19 +358,33 @@ TEST_F(InputTest, TheBorderGetsNonClientMessagesWithTheHitTestCode) {
   EXPECT_EQ(got.size(), 3u);
 }
 
-// The editor's windows with a topmost child of the main window over the
+// The editor's windows with a child of the main window brought over the
 // drawing window, as the tip is.
 TEST_F(InputTest, WindowFromPointFollowsZOrderVisibilityAndClipping) {
   HWND main = sim::editor::mainWindow();
   HWND drawing = sim::editor::drawingWindow();
   HWND command = sim::editor::commandLineWindow();
+  HWND status = sim::editor::statusBarWindow();
   HWND later = make(main, RECT{200, 200, 300, 300});  // a later child goes behind its siblings
   HWND tip = make(main, RECT{100, 100, 200, 120}, WS_VISIBLE | WS_BORDER, WS_EX_TOPMOST);
   ASSERT_TRUE(tip && later);
-  // Z-order among the main window's children: topmost first, then by age.
-  std::vector<HWND> order;
-  for (HWND h = GetWindow(main, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
-  EXPECT_EQ(order, (std::vector<HWND>{tip, drawing, command, later}));
+  auto order = [&] {
+    std::vector<HWND> o;
+    for (HWND h = GetWindow(main, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) o.push_back(h);
+    return o;
+  };
+  // Children by age, whatever their extended style: a child is not made
+  // topmost.
+  EXPECT_EQ(order(), (std::vector<HWND>{drawing, command, status, later, tip}));
+  // A point of the main window's client area on the screen.
+  auto at = [&](LONG x, LONG y) {
+    POINT p{x, y};
+    ClientToScreen(main, &p);
+    return p;
+  };
+  EXPECT_EQ(WindowFromPoint(at(150, 110)), drawing);
+  SetWindowPos(tip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(order(), (std::vector<HWND>{tip, drawing, command, status, later}));
 
   struct Case {
     const char* what;
@@ -382,20 +396,20 @@ TEST_F(InputTest, WindowFromPointFollowsZOrderVisibilityAndClipping) {
   RECT mr;
   GetWindowRect(main, &mr);
   const std::vector<Case> cases = {
-      {"over the tip", {150, 110}, tip},
-      {"on the tip's border", {101, 101}, tip},
-      {"beside the tip", {150, 150}, drawing},
-      {"where the later child lies under the drawing window", {250, 250}, drawing},
+      {"over the tip", at(150, 110), tip},
+      {"on the tip's border", at(100, 100), tip},
+      {"beside the tip", at(150, 150), drawing},
+      {"where the later child lies under the drawing window", at(250, 250), drawing},
       {"over the command line", {10, dr.bottom + 5}, command},
       {"the main window's frame", {mr.left, mr.top}, main},
       {"outside", {mr.right + 10, 10}, nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(WindowFromPoint(c.pt), c.expected) << c.what;
   ShowWindow(tip, SW_HIDE);
-  EXPECT_EQ(WindowFromPoint(POINT{150, 110}), drawing);  // hidden windows are skipped
+  EXPECT_EQ(WindowFromPoint(at(150, 110)), drawing);  // hidden windows are skipped
   ShowWindow(tip, SW_SHOW);
   SetWindowPos(tip, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_EQ(WindowFromPoint(POINT{150, 110}), tip);
+  EXPECT_EQ(WindowFromPoint(at(150, 110)), tip);
 }
 
 TEST_F(InputTest, SetWindowPosReordersSiblings) {

@@ -241,7 +241,9 @@ TEST_F(WinTest, ShowingAndMovingSendTheWindowPosMessages) {
   EXPECT_TRUE(MoveWindow(w, 20, 30, 70, 50, FALSE));
   EXPECT_TRUE(MoveWindow(w, 20, 30, 70, 50, FALSE));  // same place and size
   EXPECT_TRUE(ShowWindow(w, SW_HIDE));
-  EXPECT_EQ(names(w), (Names{"WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",  // show
+  // Shown, it is framed and erased at once (WM_NCPAINT, WM_ERASEBKGND).
+  EXPECT_EQ(names(w), (Names{"WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_NCPAINT", "WM_ERASEBKGND",
+                             "WM_WINDOWPOSCHANGED",  // show
                              "WM_WINDOWPOSCHANGING", "WM_NCCALCSIZE", "WM_WINDOWPOSCHANGED", "WM_MOVE",
                              "WM_SIZE",                                                          // move and resize
                              "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",                      // no change
@@ -258,7 +260,9 @@ TEST_F(WinTest, PaintingComesFromTheLoopAfterPostedMessages) {
   EXPECT_TRUE(sim::win::paintPending(w));
   PostMessageA(w, WM_USER, 0, 0);
   sim::win::pumpMessages();
-  EXPECT_EQ(names(w, {WM_USER, WM_PAINT, WM_ERASEBKGND}), (Names{"WM_USER+0", "WM_PAINT", "WM_ERASEBKGND"}));
+  // Erased as it was shown (its class has a brush), painted after the
+  // posted message.
+  EXPECT_EQ(names(w, {WM_USER, WM_PAINT, WM_ERASEBKGND}), (Names{"WM_ERASEBKGND", "WM_USER+0", "WM_PAINT"}));
   EXPECT_FALSE(sim::win::paintPending(w));
   sim::win::clearDeliveries();
   sim::win::pumpMessages();
@@ -281,24 +285,47 @@ TEST_F(WinTest, PaintingComesFromTheLoopAfterPostedMessages) {
   EXPECT_TRUE(sim::balanced({sim::Res::DeviceContext}));
 }
 
-TEST_F(WinTest, HidingAWindowRepaintsWhatItCoveredUnlessItsClassSavesBits) {
-  struct Case {
-    const char* cls;
-    bool repainted;
-  };
-  for (const Case& c : {Case{"TestWnd", true}, Case{"TestSave", false}}) {
+// What a hidden child window uncovers is painted again by its parent and
+// the siblings it lay over, whatever its class (saving the bits under a
+// window is for top-level windows, the dialog boxes among them); a
+// top-level window that saves them puts them back unless what lay beneath
+// was to be painted again meanwhile.
+TEST_F(WinTest, HidingAWindowRepaintsWhatItCoveredUnlessATopLevelOneSavedTheBits) {
+  for (const char* cls : {"TestWnd", "TestSave"}) {
     HWND parent = make(nullptr, RECT{0, 0, 300, 200});
     HWND below = make(parent, RECT{0, 0, 300, 200});
     HWND apart = make(parent, RECT{0, 0, 10, 10}, WS_VISIBLE, 0, "TestWnd");
     MoveWindow(apart, 250, 150, 10, 10, FALSE);
-    HWND tip = make(parent, RECT{20, 20, 80, 40}, WS_VISIBLE, WS_EX_TOPMOST, c.cls);
+    HWND tip = make(parent, RECT{20, 20, 80, 40}, WS_VISIBLE, WS_EX_TOPMOST, cls);
     sim::win::pumpMessages();
     ASSERT_FALSE(sim::win::paintPending(below));
     ShowWindow(tip, SW_HIDE);
-    EXPECT_EQ(sim::win::paintPending(below), c.repainted) << c.cls;
-    EXPECT_EQ(sim::win::paintPending(parent), c.repainted) << c.cls;
-    EXPECT_FALSE(sim::win::paintPending(apart)) << c.cls;  // it was not covered
+    EXPECT_TRUE(sim::win::paintPending(below)) << cls;
+    EXPECT_TRUE(sim::win::paintPending(parent)) << cls;
+    EXPECT_FALSE(sim::win::paintPending(apart)) << cls;  // it was not covered
     DestroyWindow(parent);
+  }
+  struct Case {
+    const char* cls;
+    bool invalidatedMeanwhile;
+    bool repainted;
+  };
+  for (const Case& c : {Case{"TestWnd", false, true}, Case{"TestSave", false, false}, Case{"TestSave", true, true}}) {
+    HWND frame = make(nullptr, RECT{0, 0, 300, 200});
+    HWND view = make(frame, RECT{0, 0, 300, 200});
+    HWND box = make(nullptr, RECT{50, 50, 150, 100}, 0, 0, c.cls);
+    sim::win::pumpMessages();  // what lies beneath is on the screen before the box saves it
+    SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    sim::win::pumpMessages();
+    if (c.invalidatedMeanwhile) {
+      RECT under{60, 60, 70, 70};
+      InvalidateRect(view, &under, FALSE);
+      ValidateRect(view, nullptr);  // painted (where it shows) while the box is up
+    }
+    ShowWindow(box, SW_HIDE);
+    EXPECT_EQ(sim::win::paintPending(view), c.repainted) << c.cls << " " << c.invalidatedMeanwhile;
+    DestroyWindow(box);
+    DestroyWindow(frame);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "sim/core/editor/view.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/platform/gdi_control.h"
 #include "support/drawing_helpers.h"
 
 namespace {
@@ -76,6 +77,22 @@ class ShownTip : public ::testing::Test {
 };
 
 using Hides = std::vector<WPARAM>;
+
+// A shown tip shown again where it stands (Shown leads to Shown) is painted
+// again: moving it without repainting, its new text and SW_SHOW of a visible
+// window ask for no paint, so the showing asks for one.
+TEST_F(ShownTip, AShownTipShownAgainInPlaceIsPaintedAgain) {
+  showTip();
+  sim::win::pumpMessages();
+  HWND tip = theTipWindow->handle();
+  ASSERT_FALSE(sim::win::paintPending(tip));
+  theTipWindow->showAtCursor();
+  EXPECT_TRUE(sim::win::paintPending(tip));
+  size_t drawn = sim::win::drawnTexts().size();
+  sim::win::pumpMessages();
+  ASSERT_GT(sim::win::drawnTexts().size(), drawn);
+  EXPECT_EQ(sim::win::drawnTexts().back().hwnd, tip);
+}
 
 TEST_F(ShownTip, CtrlPeeksOnceOnItsPressAndOnceOnItsReleaseNotOnRepeats) {
   showTip();

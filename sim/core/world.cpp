@@ -115,6 +115,17 @@ bool faultsSet() { return !faults().empty(); }
 
 void onReset(std::function<void()> fn) { resets().push_back(std::move(fn)); }
 
+std::vector<std::function<void()>>& drawingResets() {
+  static std::vector<std::function<void()>>& r = *new std::vector<std::function<void()>>();  // outlives statics
+  return r;
+}
+
+void onDrawingReset(std::function<void()> fn) { drawingResets().push_back(std::move(fn)); }
+
+void resetDrawingState() {
+  for (auto& fn : drawingResets()) fn();
+}
+
 void reset() {
   clearCallLog();
   clearFaults();

@@ -73,5 +73,10 @@ HOSTAPI bool faultsSet();
 // Runs every registered reset: the platform returns to a fresh state.
 HOSTAPI void reset();
 HOSTAPI void onReset(std::function<void()> fn);
+// What belongs to the drawing open (its database, styles, system variables,
+// selection and view) goes, as another drawing is opened in its place; each
+// part registers with onDrawingReset as well as with onReset.
+HOSTAPI void resetDrawingState();
+HOSTAPI void onDrawingReset(std::function<void()> fn);
 
 }  // namespace sim

@@ -13,12 +13,10 @@ namespace sim::win {
 
 // The editor executable's own instance handle.
 HOSTAPI HINSTANCE systemInstance();
-// A window of the editor itself (not counted against the module).
+// A window of the editor itself (not counted against the module); `rect` is
+// its window rectangle, frame included.
 HOSTAPI HWND createSystemWindow(const char* className, const char* title, DWORD style, const RECT& rect, HWND parent,
                                 WNDPROC proc);
-// Moves and sizes such a window without painting it; for a frame, as for
-// createSystemWindow, the rectangle is its client area.
-HOSTAPI void moveSystemWindow(HWND hwnd, const RECT& rect);
 
 // Virtual time in milliseconds since reset.
 HOSTAPI unsigned long long now();
@@ -50,6 +48,10 @@ HOSTAPI void keyUp(int vk);
 HOSTAPI void keyRepeat(int vk, unsigned count = 1);
 // The double-click time in milliseconds (500 after a reset).
 HOSTAPI void setDoubleClickTime(UINT ms);
+// Files dropped on a window from the desktop: WM_DROPFILES posted to it
+// (which must accept dropped files), with the files as DragQueryFileA
+// gives them.
+HOSTAPI bool dropFiles(HWND hwnd, const std::vector<std::string>& paths);
 // Sets the cursor without generating input (SetCursorPos is a movement).
 HOSTAPI void setCursor(POINT screen);
 HOSTAPI void setCursorFails(bool fails);

@@ -1,9 +1,11 @@
 // The screen under the editor's windows. On the real system they show
 // pixels: the drawing window paints the drawing model's display list with
 // GDI, and the command-line window holds a real input line under its
-// transcript. The substitute's windows have no pixels (its pictures are the
-// snapshots, its command line the transcript on standard output): there
-// these do nothing, and the editor leaves them alone.
+// transcript. The substitute's screen keeps pixels only while a test looks
+// at them (its pictures are otherwise the snapshots), and its command line
+// has no input line (its input is the script or the terminal, its text the
+// transcript on standard output): there those do nothing, and the editor
+// leaves them alone.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +18,16 @@
 
 namespace sim::win {
 
-// Whether the windows show pixels (and the editor paints and types into them).
+// Whether the windows show pixels (and the editor paints them).
 HOSTAPI bool screenShowsPixels();
+// On the substitute, whether the screen keeps the pixels the windows paint,
+// until the next reset (off after one); the real screen always shows them.
+HOSTAPI void keepScreenPixels(bool on);
 // The pixels the screen shows of a window's client area (pending paints
 // done first), rows from the top, each 0xRRGGBB; false with the reason.
 HOSTAPI bool clientPixels(HWND hwnd, std::vector<uint32_t>& pixels, int& width, int& height, std::string* error);
+// The same of a rectangle of the screen.
+HOSTAPI bool screenPixels(const RECT& screen, std::vector<uint32_t>& pixels, std::string* error);
 
 // ---- the drawing window ------------------------------------------------------------------
 
@@ -41,6 +48,16 @@ HOSTAPI void moveOverlay(HWND hwnd, const sim::draw::DisplayList& from, const si
 // too (the window is being destroyed).
 HOSTAPI void forgetPicture(HWND hwnd, bool release = false);
 
+// ---- the main frame ----------------------------------------------------------------------
+
+// The drawing a person chose to open in the system's Open dialog.
+enum class FileChoice {
+  kChosen,     // `path` holds it
+  kCancelled,  // the person closed the dialog
+  kNoDialog,   // a screen without one: the name is asked at the command line
+};
+HOSTAPI FileChoice chooseDrawingToOpen(HWND owner, std::string& path);
+
 // ---- the command-line window ---------------------------------------------------------------
 
 // What the person did at the input line.
@@ -56,6 +73,8 @@ enum class CommandEntry {
 HOSTAPI bool makeCommandLineControls(HWND commandLine);
 // Lays them out in the window's client area.
 HOSTAPI void layoutCommandLine(HWND commandLine);
+// Where the input line lies on the screen; false on a screen without one.
+HOSTAPI bool commandLineInputRect(HWND commandLine, RECT& screen);
 // Shows the command line's text: `finished` (whole lines) in the transcript
 // area, its last line at the bottom, and `open` (the prompt waiting for its
 // answer) before the input line.

@@ -51,5 +51,11 @@ HOSTAPI void adviseFilledWhole(void* block, size_t size);
 HOSTAPI std::string executablePath();
 // Whether standard input (0) or standard error (2) is a terminal.
 HOSTAPI bool isTerminal(int fd);
+// Whether the process was given a standard input at all (a program started
+// from the desktop has none).
+HOSTAPI bool hasStandardInput();
+// A windowed program started from a console that gave it no standard
+// handles takes that console for them, so that what it prints shows there.
+HOSTAPI void useParentConsole();
 
 }  // namespace sim::platform

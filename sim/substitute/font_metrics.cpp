@@ -28,6 +28,7 @@
 #include <type_traits>
 
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/internal.h"
 
 namespace sim::win {
 namespace {
@@ -137,6 +138,8 @@ struct FreeType {
   decltype(&::FT_Get_Sfnt_Table) FT_Get_Sfnt_Table = &Missing<decltype(&::FT_Get_Sfnt_Table)>::call;
   decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = &Missing<decltype(&::FT_Get_Char_Index)>::call;
   decltype(&::FT_Get_Advance) FT_Get_Advance = &Missing<decltype(&::FT_Get_Advance)>::call;
+  decltype(&::FT_Set_Pixel_Sizes) FT_Set_Pixel_Sizes = &Missing<decltype(&::FT_Set_Pixel_Sizes)>::call;
+  decltype(&::FT_Load_Glyph) FT_Load_Glyph = &Missing<decltype(&::FT_Load_Glyph)>::call;
 };
 
 // Opens a library by the name its package gives it (Debian's
@@ -191,6 +194,8 @@ const FreeType& freeType() {
     ft.find("FT_Get_Sfnt_Table", l.FT_Get_Sfnt_Table);
     ft.find("FT_Get_Char_Index", l.FT_Get_Char_Index);
     ft.find("FT_Get_Advance", l.FT_Get_Advance);
+    ft.find("FT_Set_Pixel_Sizes", l.FT_Set_Pixel_Sizes);
+    ft.find("FT_Load_Glyph", l.FT_Load_Glyph);
     l.ok = ft.all();
     return l;
   }();
@@ -439,6 +444,36 @@ SIZE realMetric(const LOGFONTA& font, const std::string& line) {
   long width = 0;
   for (unsigned char c : line) width += px[c];
   return SIZE{LONG(width), LONG(cellHeight(*f, ppem))};
+}
+
+bool inkTextLine(const LOGFONTA& font, const std::string& line, const std::function<void(int x, int y)>& ink) {
+  const Match* m = nullptr;
+  Face* f = nullptr;
+  if (!resolve(font, &m, &f)) return false;
+  const FreeType& ft = freeType();
+  int ppem = ppemFor(*f, font.lfHeight);
+  if (ft.FT_Set_Pixel_Sizes(f->ft, 0, FT_UInt(ppem)) != 0) return false;
+  bool widen = gdiWeight(font) >= 600 && f->weightClass < 600;
+  int baseline = cellEdge(f->winAscent, ppem, f->upem);
+  long pen = 0;
+  for (unsigned char c : line) {
+    FT_UInt glyph = ft.FT_Get_Char_Index(f->ft, unicodeOf(c));
+    // Two-level glyphs, as GDI draws a font without smoothing.
+    if (ft.FT_Load_Glyph(f->ft, glyph, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0) {
+      FT_GlyphSlot slot = f->ft->glyph;
+      const FT_Bitmap& bm = slot->bitmap;
+      for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col) {
+          const unsigned char* bits = bm.buffer + long(row) * bm.pitch;
+          if (!(bits[col / 8] & (0x80 >> (col % 8)))) continue;
+          int x = int(pen) + slot->bitmap_left + int(col), y = baseline - slot->bitmap_top + int(row);
+          ink(x, y);
+          if (widen) ink(x + 1, y);
+        }
+    }
+    pen += roundPixels(designAdvance(*f, c), ppem, f->upem) + (widen ? 1 : 0);
+  }
+  return true;
 }
 
 bool useRealFontMetrics() {

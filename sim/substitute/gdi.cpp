@@ -23,6 +23,10 @@ struct Dc {
   int bkMode;
   COLORREF textColor;
   bool paint;
+  bool internal;  // the system's own (erasing, frames): not the caller's to release
+  POINT origin;   // where its point (0, 0) lies on the screen
+  Region clip;    // where it draws on the screen
+  COLORREF bkColor;
 };
 
 struct GdiState {
@@ -60,12 +64,59 @@ const LOGFONTA& systemFont() {
 
 HBRUSH sysBrush(int index) { return reinterpret_cast<HBRUSH>(uintptr_t(0x50000 + index * 2)); }
 
-HDC newDc(HWND hwnd, bool paint) {
+HDC newDc(HWND hwnd, bool paint, bool internal, POINT origin, Region clip) {
   HDC dc = reinterpret_cast<HDC>(gs().nextDc);
   gs().nextDc += 2;
-  gs().dcs[uintptr_t(dc)] = Dc{hwnd, nullptr, OPAQUE, 0, paint};
+  gs().dcs[uintptr_t(dc)] = Dc{hwnd, nullptr, OPAQUE, 0, paint, internal, origin, std::move(clip), RGB(255, 255, 255)};
   acquire(Res::DeviceContext);
   return dc;
+}
+
+// A window's client area as its device contexts draw into it (the whole
+// screen for no window), clipped to where the window shows.
+HDC windowDc(HWND hwnd, bool paint, const RECT* update) {
+  if (!hwnd) {
+    Region all(RECT{0, 0, screenWidth(), screenHeight()});
+    return newDc(nullptr, paint, false, POINT{0, 0}, all);
+  }
+  RECT client = clientRectOnScreen(hwnd);
+  Region clip = visibleRegion(hwnd, true);
+  if (update) {
+    RECT u = *update;
+    OffsetRect(&u, client.left, client.top);
+    clip.intersect(u);
+  }
+  return newDc(hwnd, paint, false, POINT{client.left, client.top}, clip);
+}
+
+// The colour a brush paints: a system colour's brush, or a system colour
+// index plus one (as window classes give them).
+bool brushColour(HBRUSH brush, COLORREF* out) {
+  uintptr_t b = uintptr_t(brush);
+  if (b >= 0x50000 && b <= 0x50000 + 30 * 2 && b % 2 == 0) {
+    *out = GetSysColor(int((b - 0x50000) / 2));
+    return true;
+  }
+  if (b >= 1 && b <= 31) {
+    *out = GetSysColor(int(b - 1));
+    return true;
+  }
+  return false;
+}
+
+// Draws one line of text in the DC's colour at `x`, its cell's top at `top`
+// (DC coordinates), and behind it the background colour when the mode is
+// opaque.
+void inkLine(const Dc& dc, const LOGFONTA& font, const std::string& line, LONG x, LONG top, SIZE cell) {
+  if (!keepingPixels()) return;
+  LONG sx = dc.origin.x + x, sy = dc.origin.y + top;
+  if (dc.bkMode == OPAQUE) {
+    Region back = dc.clip;
+    back.intersect(RECT{sx, sy, sx + cell.cx, sy + cell.cy});
+    fillPixels(back, dc.bkColor);
+  }
+  uint32_t ink = rgbOf(dc.textColor);
+  inkTextLine(font, line, [&](int px, int py) { setPixel(dc.clip, sx + px, sy + py, ink); });
 }
 
 void resetGdi() {
@@ -141,6 +192,69 @@ const std::vector<LOGFONTA>& fontDialogStartFonts() { return gs().fontStarts; }
 void setMessageBoxAnswerer(MessageBoxAnswerer answerer) { gs().boxAnswerer = std::move(answerer); }
 void leaveUnansweredDialogs(bool) {}
 void setFontDialogAnswerer(FontDialogAnswerer answerer) { gs().fontAnswerer = std::move(answerer); }
+
+HDC makeDc(HWND hwnd, const Region& clip, POINT origin) { return newDc(hwnd, false, true, origin, clip); }
+
+void freeDc(HDC hdc) {
+  auto it = gs().dcs.find(uintptr_t(hdc));
+  if (it == gs().dcs.end() || !it->second.internal) return;
+  gs().dcs.erase(it);
+  release(Res::DeviceContext);
+}
+
+namespace {
+
+// The faces the system draws its frames' texts in.
+LOGFONTA frameFont(bool bold) {
+  LOGFONTA f{};
+  f.lfHeight = -11;
+  f.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  std::strcpy(f.lfFaceName, "Arial");
+  return f;
+}
+
+void ink(const Region& clip, const LOGFONTA& font, const std::string& text, LONG x, LONG y, COLORREF colour) {
+  uint32_t rgb = rgbOf(colour);
+  inkTextLine(font, text, [&](int px, int py) { setPixel(clip, x + px, y + py, rgb); });
+}
+
+}  // namespace
+
+void paintFrame(HWND hwnd) {
+  if (!keepingPixels()) return;
+  FrameLayout f = frameLayout(hwnd);
+  Region frame = visibleRegion(hwnd, false);
+  frame.subtract(f.client);
+  if (frame.empty()) return;
+  if (f.thick) {
+    fillPixels(frame, GetSysColor(COLOR_ACTIVEBORDER));
+    // A dark outline around the raised frame.
+    Region outline = frame;
+    Region inside(RECT{f.window.left + 1, f.window.top + 1, f.window.right - 1, f.window.bottom - 1});
+    for (const RECT& r : inside.rects()) outline.subtract(r);
+    fillPixels(outline, GetSysColor(COLOR_WINDOWFRAME));
+  } else if (f.border) {
+    fillPixels(frame, GetSysColor(COLOR_WINDOWFRAME));
+  }
+  if (!rectEmpty(f.caption)) {
+    Region bar = frame;
+    bar.intersect(f.caption);
+    fillPixels(bar, GetSysColor(COLOR_ACTIVECAPTION));
+    ink(bar, frameFont(true), f.title, f.caption.left + 4, f.caption.top + 2, GetSysColor(COLOR_CAPTIONTEXT));
+  }
+  if (!rectEmpty(f.menuBar)) {
+    Region bar = frame;
+    bar.intersect(f.menuBar);
+    fillPixels(bar, GetSysColor(COLOR_MENU));
+    LOGFONTA font = frameFont(false);
+    LONG x = f.menuBar.left + 6;
+    for (const std::string& item : menuBarItems(windowMenu(hwnd))) {
+      std::string shown = stripPrefixes(item);
+      ink(bar, font, shown, x, f.menuBar.top + 3, GetSysColor(COLOR_MENUTEXT));
+      x += gs().measurer(font, shown).cx + 12;
+    }
+  }
+}
 
 }  // namespace sim::win
 
@@ -232,11 +346,20 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
 
 DWORD WINAPI GetSysColor(int index) {
   switch (index) {
-    case COLOR_INFOTEXT: return RGB(0, 0, 0);
+    // The classic look's colours, its frames' among them.
+    case COLOR_INFOTEXT:
+    case COLOR_WINDOWTEXT:
+    case COLOR_MENUTEXT:
+    case COLOR_WINDOWFRAME:
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_WINDOW:
+    case COLOR_CAPTIONTEXT:
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+    case COLOR_MENU:
+    case COLOR_ACTIVEBORDER: return RGB(192, 192, 192);
     case COLOR_INFOBK: return RGB(255, 255, 225);
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
-    case COLOR_BTNFACE: return RGB(192, 192, 192);
+    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
     default: return RGB(128, 128, 128);
   }
 }
@@ -245,15 +368,15 @@ HBRUSH WINAPI GetSysColorBrush(int index) { return index >= 0 && index <= 30 ? s
 
 HDC WINAPI GetDC(HWND hwnd) {
   if (hwnd && !IsWindow(hwnd)) return nullptr;
-  if (recordingCalls()) logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
-  return newDc(hwnd, false);
+  if (recordingCalls() && !isSystemWindow(hwnd)) logCall("GetDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
+  return windowDc(hwnd, false, nullptr);
 }
 
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   // Only a DC from GetDC is released here, and only for its own window.
-  if (it == gs().dcs.end() || it->second.paint || it->second.hwnd != hwnd) return 0;
-  if (recordingCalls()) logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
+  if (it == gs().dcs.end() || it->second.paint || it->second.internal || it->second.hwnd != hwnd) return 0;
+  if (recordingCalls() && !isSystemWindow(hwnd)) logCall("ReleaseDC " + (hwnd ? windowClass(hwnd) : std::string("-")));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return 1;
@@ -261,24 +384,24 @@ int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {
 
 HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!IsWindow(hwnd) || !ps) return nullptr;
-  if (recordingCalls()) logCall("BeginPaint " + windowClass(hwnd));
+  if (recordingCalls() && !isSystemWindow(hwnd)) logCall("BeginPaint " + windowClass(hwnd));
   std::memset(ps, 0, sizeof(*ps));
-  bool pending = paintPending(hwnd);
-  bool erase = takePaintRequest(hwnd);
-  HDC dc = newDc(hwnd, true);
+  // The window is validated; it draws only into what was invalid, whose
+  // background, when due for erasing, is erased first (fErase tells the
+  // window when nobody did).
+  PaintRequest request = takePaintRequest(hwnd);
+  HDC dc = windowDc(hwnd, true, &request.update);
   ps->hdc = dc;
-  // The window is validated; a background due for erasing is erased first,
-  // and fErase tells the window when nobody did.
-  if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, WPARAM(dc), 0) ? FALSE : TRUE;
-  if (pending) GetClientRect(hwnd, &ps->rcPaint);
+  ps->rcPaint = request.update;
+  if (request.erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, WPARAM(dc), 0) ? FALSE : TRUE;
   return dc;
 }
 
 BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
   auto it = gs().dcs.find(uintptr_t(ps->hdc));
-  if (it == gs().dcs.end()) return FALSE;
-  if (recordingCalls()) logCall("EndPaint " + windowClass(it->second.hwnd));
+  if (it == gs().dcs.end() || !it->second.paint) return FALSE;
+  if (recordingCalls() && !isSystemWindow(it->second.hwnd)) logCall("EndPaint " + windowClass(it->second.hwnd));
   gs().dcs.erase(it);
   release(Res::DeviceContext);
   return TRUE;
@@ -287,7 +410,7 @@ BOOL WINAPI EndPaint(HWND, const PAINTSTRUCT* ps) {
 int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
   auto it = gs().dcs.find(uintptr_t(hdc));
   if (it == gs().dcs.end() || !text || !rc) return 0;
-  if (recordingCalls()) {
+  if (recordingCalls() && !isSystemWindow(it->second.hwnd)) {
     char flags[16];
     std::snprintf(flags, sizeof flags, "0x%X", format);
     logCall(std::string("DrawTextA ") + flags);
@@ -316,6 +439,25 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
     return int(height);
   }
   gs().drawn.push_back(DrawnText{it->second.hwnd, s, *rc, format, it->second.textColor, it->second.bkMode, font});
+  // Each line at its place: from the top (a single line placed lower when
+  // asked), across as aligned.
+  LONG top = rc->top;
+  if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+    top += (format & DT_BOTTOM) ? (rc->bottom - rc->top) - height : ((rc->bottom - rc->top) - height) / 2;
+  for (auto& line : lines) {
+    SIZE sz = gs().measurer(font, line);
+    LONG x = rc->left;
+    if (format & DT_CENTER)
+      x += ((rc->right - rc->left) - sz.cx) / 2;
+    else if (format & DT_RIGHT)
+      x = rc->right - sz.cx;
+    Dc drawn = it->second;
+    if (!(format & DT_NOCLIP))
+      drawn.clip.intersect(RECT{rc->left + drawn.origin.x, rc->top + drawn.origin.y, rc->right + drawn.origin.x,
+                                rc->bottom + drawn.origin.y});
+    inkLine(drawn, font, line, x, top, sz);
+    top += sz.cy;
+  }
   // A single line placed lower answers how far its bottom lies below the top.
   if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM))) {
     LONG space = (rc->bottom - rc->top) - height;
@@ -323,6 +465,18 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
     return int(offset + height);
   }
   return int(height);
+}
+
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  auto it = gs().dcs.find(uintptr_t(hdc));
+  COLORREF colour = 0;
+  if (it == gs().dcs.end() || !rect || !brushColour(brush, &colour)) return 0;
+  const Dc& dc = it->second;
+  Region area = dc.clip;
+  area.intersect(
+      RECT{rect->left + dc.origin.x, rect->top + dc.origin.y, rect->right + dc.origin.x, rect->bottom + dc.origin.y});
+  fillPixels(area, colour);
+  return 1;
 }
 
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
@@ -334,8 +488,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     queued = gs().boxAnswers.front();
     gs().boxAnswers.pop_front();
   }
-  if (gs().boxAnswerer) return gs().boxAnswerer(box, queued);
-  return queued ? queued : IDNO;
+  // The box is on the screen, over its owner, while it is answered.
+  HWND window = openDialogWindow(owner, box.caption, SIZE{300, 120});
+  int answer = gs().boxAnswerer ? gs().boxAnswerer(box, queued) : queued ? queued : IDNO;
+  // Its modal loop delivers what was posted while it was up.
+  pumpMessages();
+  closeDialogWindow(window, owner);
+  return answer;
 }
 
 BOOL WINAPI ChooseFontA(LPCHOOSEFONTA cf) {
@@ -348,7 +507,10 @@ BOOL WINAPI ChooseFontA(LPCHOOSEFONTA cf) {
     dialog.queuedChoice = gs().fontAnswers.front();
     gs().fontAnswers.pop_front();
   }
+  HWND window = openDialogWindow(cf->hwndOwner, "Font", SIZE{430, 330});
   std::optional<LOGFONTA> answer = gs().fontAnswerer ? gs().fontAnswerer(dialog) : dialog.queuedChoice;
+  pumpMessages();
+  closeDialogWindow(window, cf->hwndOwner);
   if (!answer) return FALSE;
   LOGFONTA chosen = *answer;
   if (cf->lpLogFont) *cf->lpLogFont = chosen;

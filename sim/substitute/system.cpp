@@ -82,4 +82,9 @@ std::string executablePath() {
 
 bool isTerminal(int fd) { return isatty(fd) != 0; }
 
+bool hasStandardInput() { return fcntl(0, F_GETFD) != -1; }
+
+// A POSIX program has its terminal already.
+void useParentConsole() {}
+
 }  // namespace sim::platform

@@ -18,6 +18,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
 #include "sim/substitute/internal.h"
+#include "sim/substitute/pixels.h"
 
 namespace sim::win {
 namespace {
@@ -49,7 +50,8 @@ struct Window {
   UINT classStyle;
   WNDPROC proc;
   HINSTANCE instance;
-  HWND parent;
+  HWND parent;  // a child window's; null for a top-level one
+  HWND owner;   // a top-level window's owner, if any
   DWORD style;
   DWORD exStyle;
   RECT rect;  // in the parent's client coordinates (screen for top level)
@@ -61,6 +63,14 @@ struct Window {
   bool destroying;             // gone: no longer a window
   bool needsPaint;
   bool needsErase;
+  RECT update;         // the invalid part of the client area, in client coordinates
+  HMENU menu;          // a top-level window's menu bar
+  UINT_PTR controlId;  // a child window's identifier (GetDlgItem)
+  // What the screen showed under a window of a class that saves the bits
+  // under it, while it is shown (saved: still good to put back).
+  std::vector<uint32_t> under;
+  RECT underAt;
+  bool saved;
 };
 
 struct Hook {
@@ -119,6 +129,7 @@ struct State {
   std::vector<Delivery> deliveries;
   DWORD lastError = 0;
   std::function<void(HWND, bool)> visibilityObserver;
+  HWND leaveTracked = nullptr;  // told with WM_MOUSELEAVE when the mouse leaves it
   // The windows found lately, by their handle's low bits: a tip's rest
   // asks for the same few windows (the tip, the drawing window, the frame)
   // a hundred times over.
@@ -159,8 +170,42 @@ std::vector<HWND>& siblingsOf(Window* w) {
   return st().topLevel;
 }
 
-// Offset of a window's client area from its window rectangle.
-int borderOf(const Window* w) { return (w->style & WS_BORDER) ? 1 : 0; }
+int metric(int index);
+
+// The frame around a window's client area, in pixels on each side: its
+// border (thin, a dialog frame or a sizing frame), its caption and its menu
+// bar, measured with the system's metrics as AdjustWindowRectEx measures.
+struct Insets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Insets insetsFor(DWORD style, DWORD exStyle, bool menu) {
+  Insets in;
+  int bx = 0, by = 0;
+  if (style & WS_THICKFRAME) {
+    bx = metric(SM_CXFRAME);
+    by = metric(SM_CYFRAME);
+  } else if (style & WS_DLGFRAME) {
+    bx = metric(SM_CXDLGFRAME);
+    by = metric(SM_CYDLGFRAME);
+  } else if (style & WS_BORDER) {
+    bx = metric(SM_CXBORDER);
+    by = metric(SM_CYBORDER);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    bx += metric(SM_CXEDGE);
+    by += metric(SM_CYEDGE);
+  }
+  in.left = in.right = bx;
+  in.top = in.bottom = by;
+  if ((style & WS_CAPTION) == WS_CAPTION) in.top += metric(SM_CYCAPTION);
+  if (menu) in.top += metric(SM_CYMENU);
+  return in;
+}
+
+bool hasMenuBar(const Window* w) { return w->menu && !(w->style & WS_CHILD); }
+
+Insets insetsOf(const Window* w) { return insetsFor(w->style, w->exStyle, hasMenuBar(w)); }
 
 // Screen position of the window's top-left corner.
 POINT windowOrigin(const Window* w) {
@@ -168,8 +213,9 @@ POINT windowOrigin(const Window* w) {
   if (w->parent) {
     if (Window* par = find(w->parent)) {
       POINT o = windowOrigin(par);
-      p.x += o.x + borderOf(par);
-      p.y += o.y + borderOf(par);
+      Insets in = insetsOf(par);
+      p.x += o.x + in.left;
+      p.y += o.y + in.top;
     }
   }
   return p;
@@ -177,18 +223,35 @@ POINT windowOrigin(const Window* w) {
 
 POINT clientOrigin(const Window* w) {
   POINT o = windowOrigin(w);
-  o.x += borderOf(w);
-  o.y += borderOf(w);
+  Insets in = insetsOf(w);
+  o.x += in.left;
+  o.y += in.top;
   return o;
 }
 
 LONG widthOf(const Window* w) { return w->rect.right - w->rect.left; }
 LONG heightOf(const Window* w) { return w->rect.bottom - w->rect.top; }
 
-bool inClient(const Window* w, POINT pt) {
+// The client area's size.
+SIZE clientSize(const Window* w) {
+  Insets in = insetsOf(w);
+  return SIZE{std::max<LONG>(0, widthOf(w) - in.left - in.right), std::max<LONG>(0, heightOf(w) - in.top - in.bottom)};
+}
+
+RECT windowScreenRect(const Window* w) {
+  POINT o = windowOrigin(w);
+  return RECT{o.x, o.y, o.x + widthOf(w), o.y + heightOf(w)};
+}
+
+RECT clientScreenRect(const Window* w) {
   POINT o = clientOrigin(w);
-  int b = borderOf(w);
-  return pt.x >= o.x && pt.x < o.x + widthOf(w) - 2 * b && pt.y >= o.y && pt.y < o.y + heightOf(w) - 2 * b;
+  SIZE s = clientSize(w);
+  return RECT{o.x, o.y, o.x + s.cx, o.y + s.cy};
+}
+
+bool inClient(const Window* w, POINT pt) {
+  RECT c = clientScreenRect(w);
+  return pt.x >= c.left && pt.x < c.right && pt.y >= c.top && pt.y < c.bottom;
 }
 
 bool visibleChain(const Window* w) {
@@ -221,6 +284,8 @@ LRESULT deliver(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool posted) {
   return w->proc(h, msg, wp, lp);
 }
 
+HWND handleOf(const Window* w) { return reinterpret_cast<HWND>(w->id); }
+
 bool isTopmost(HWND h) {
   Window* w = find(h);
   return w && (w->exStyle & WS_EX_TOPMOST);
@@ -240,11 +305,12 @@ void placeFront(std::vector<HWND>& list, HWND h) {
 }
 
 // Where a new window goes: a top-level window in front of the other
-// non-topmost ones, a child window behind its siblings (so that siblings
-// keep the order they were made in), a topmost one in front of all.
+// non-topmost ones (a topmost one in front of all), a child window behind
+// its siblings (so that siblings keep the order they were made in; a child
+// is not made topmost, only SetWindowPos makes it so).
 void linkNew(Window* w, HWND h) {
   std::vector<HWND>& list = siblingsOf(w);
-  if (w->parent && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_TOPMOST))
+  if (w->parent)
     list.push_back(h);
   else
     placeFront(list, h);
@@ -259,35 +325,136 @@ bool isAncestorOrSelf(HWND ancestor, HWND h) {
   return false;
 }
 
-void invalidate(Window* w, bool erase) {
+RECT offsetBy(RECT r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+// The bits a window saved are no good once what lies beneath it is to be
+// painted again.
+void discardSavedBits(const RECT& screen, const Window* by) {
+  const Window* top = by;
+  while (top->parent) {
+    const Window* p = find(top->parent);
+    if (!p) break;
+    top = p;
+  }
+  HWND byTop = handleOf(top);
+  for (HWND t : st().topLevel) {
+    Window* tw = find(t);
+    if (!tw || !tw->saved || t == byTop || rectEmpty(rectIntersection(tw->underAt, screen))) continue;
+    tw->saved = false;
+    tw->under.clear();
+  }
+}
+
+// Whether a visible window other than `self` (and its children) is still
+// to paint some of a rectangle of the screen.
+bool paintDueUnder(const RECT& screen, const Window* self) {
+  for (auto& [id, w] : st().windows) {
+    if (w.get() == self || w->destroying || !w->needsPaint || !visibleChain(w.get())) continue;
+    if (isAncestorOrSelf(handleOf(self), handleOf(w.get()))) continue;
+    POINT o = clientOrigin(w.get());
+    if (!rectEmpty(rectIntersection(offsetBy(w->update, o.x, o.y), screen))) return true;
+  }
+  return false;
+}
+
+// Adds a rectangle of the client area (all of it when null) to what the
+// window is to paint.
+void invalidate(Window* w, const RECT* client, bool erase) {
+  SIZE s = clientSize(w);
+  RECT all{0, 0, s.cx, s.cy};
+  RECT r = client ? rectIntersection(*client, all) : all;
+  if (rectEmpty(r)) return;
+  w->update = rectUnion(w->update, r);
   w->needsPaint = true;
   if (erase) w->needsErase = true;
+  POINT o = clientOrigin(w);
+  discardSavedBits(offsetBy(r, o.x, o.y), w);
 }
 
-void invalidateTree(HWND h, bool erase) {
+// A rectangle of the screen (all of each window when null) invalidated in
+// a window and its children.
+void invalidateTree(HWND h, const RECT* screen, bool erase) {
   Window* w = find(h);
   if (!w) return;
-  invalidate(w, erase);
-  for (HWND c : w->children) invalidateTree(c, erase);
+  if (screen) {
+    POINT o = clientOrigin(w);
+    RECT c = offsetBy(*screen, -o.x, -o.y);
+    invalidate(w, &c, erase);
+  } else {
+    invalidate(w, nullptr, erase);
+  }
+  for (HWND c : w->children) invalidateTree(c, screen, erase);
 }
 
-// What a window leaves uncovered when it is hidden is repainted by the
-// windows beneath it, unless its class saved the bits under it.
-void exposeBeneath(Window* w) {
-  if (w->classStyle & CS_SAVEBITS) return;
-  if (w->parent) {
-    if (Window* p = find(w->parent)) invalidate(p, true);
+// Erases what the window is to paint at once, as the system erases what it
+// shows or uncovers before the window paints (WM_ERASEBKGND with a device
+// context clipped to it); a window that does not erase keeps the request
+// for its paint.
+void eraseNow(HWND h) {
+  Window* w = find(h);
+  if (!w || !w->needsPaint || !w->needsErase || !visibleChain(w)) return;
+  Region clip = visibleRegion(h, true);
+  POINT o = clientOrigin(w);
+  clip.intersect(offsetBy(w->update, o.x, o.y));
+  HDC dc = makeDc(h, clip, o);
+  bool erased = deliver(h, WM_ERASEBKGND, WPARAM(dc), 0, false) != 0;
+  freeDc(dc);
+  if ((w = find(h)) && erased) w->needsErase = false;
+}
+
+// The frame painted and the client area erased, at once.
+void frameAndEraseNow(HWND h) {
+  deliver(h, WM_NCPAINT, 1, 0, false);
+  eraseNow(h);
+}
+
+// The same for a window that is shown and each window in it, parents first.
+void frameAndEraseTree(HWND h) {
+  Window* w = find(h);
+  if (!w || !w->visible) return;
+  frameAndEraseNow(h);
+  if (!(w = find(h))) return;
+  std::vector<HWND> kids = w->children;
+  for (HWND k : kids) frameAndEraseTree(k);
+}
+
+// What a window leaves uncovered when it is hidden or moved away is painted
+// again by the windows beneath it, which erase it at once; a top-level
+// window whose class saves the bits under it puts them back instead, when
+// nothing beneath was to be painted meanwhile.
+void exposeBeneath(Window* w, const RECT& uncovered) {
+  if (rectEmpty(uncovered)) return;
+  if (w->saved) {
+    Region all(w->underAt);
+    pastePixels(w->underAt, w->under, all);
+    bool whole = std::memcmp(&uncovered, &w->underAt, sizeof(RECT)) == 0;
+    w->saved = false;
+    w->under.clear();
+    if (whole) return;
   }
-  POINT o = windowOrigin(w);
-  RECT mine{o.x, o.y, o.x + widthOf(w), o.y + heightOf(w)};
-  for (HWND s : siblingsOf(w)) {
+  std::vector<HWND> exposed;
+  if (w->parent) {
+    Window* p = find(w->parent);
+    if (p && p->visible) {
+      POINT o = clientOrigin(p);
+      RECT c = offsetBy(uncovered, -o.x, -o.y);
+      invalidate(p, &c, true);
+      exposed.push_back(w->parent);
+    }
+  }
+  // Every sibling it overlapped, the ones in front of it too: a sibling
+  // that does not clip its siblings paints over those in front of it, and
+  // what it painted there goes with it.
+  std::vector<HWND> siblings = siblingsOf(w);
+  for (HWND s : siblings) {
     Window* sw = find(s);
     if (!sw || sw == w || !sw->visible) continue;
-    POINT so = windowOrigin(sw);
-    bool overlap =
-        so.x < mine.right && so.x + widthOf(sw) > mine.left && so.y < mine.bottom && so.y + heightOf(sw) > mine.top;
-    if (overlap) invalidateTree(s, true);
+    RECT i = rectIntersection(windowScreenRect(sw), uncovered);
+    if (rectEmpty(i)) continue;
+    invalidateTree(s, &i, true);
+    exposed.push_back(s);
   }
+  for (HWND e : exposed) frameAndEraseNow(e);
 }
 
 // Focus leaves a window that is hidden or destroyed for that window's parent.
@@ -334,6 +501,7 @@ void finishDestroy(HWND h) {
   killTimersOf(h);
   if (st().focus == h) st().focus = nullptr;
   if (st().lastClick.hwnd == h) st().lastClick.valid = false;
+  if (st().leaveTracked == h) st().leaveTracked = nullptr;
   if (!w->system) {
     release(Res::Window);
     if (recordingCalls()) logCall("DestroyWindow " + w->className);
@@ -372,6 +540,9 @@ BOOL applyWindowPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT fl
   if (!(w = find(h))) return FALSE;
   flags = pos.flags;
   bool geometry = !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE);
+  bool shownBefore = visibleChain(w);
+  RECT before = windowScreenRect(w);
+  SIZE clientBefore = clientSize(w);
   if (!(flags & SWP_NOMOVE)) {
     LONG wd = widthOf(w), ht = heightOf(w);
     w->rect = RECT{pos.x, pos.y, pos.x + wd, pos.y + ht};
@@ -405,16 +576,57 @@ BOOL applyWindowPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT fl
       list.insert(std::find(list.begin(), list.end(), after) + 1, h);
     }
   }
+  // A window that is on the screen and moves takes its picture along (the
+  // system copies its bits); what it uncovers is painted again, and so is
+  // what it newly covers of itself, unless it asked for no redrawing.
+  if (geometry && shownBefore && !(flags & SWP_HIDEWINDOW)) {
+    RECT placed = windowScreenRect(w);
+    if (keepingPixels() && !(flags & SWP_NOMOVE)) {
+      RECT moved{before.left, before.top,
+                 before.left + std::min(before.right - before.left, placed.right - placed.left),
+                 before.top + std::min(before.bottom - before.top, placed.bottom - placed.top)};
+      movePixels(moved, POINT{placed.left, placed.top}, visibleRegion(h, false));
+    }
+    if (!(flags & SWP_NOREDRAW)) {
+      Region uncovered(before);
+      uncovered.subtract(placed);
+      for (const RECT& r : uncovered.rects()) exposeBeneath(w, r);
+      SIZE now = clientSize(w);
+      if (now.cx > clientBefore.cx) {
+        RECT strip{clientBefore.cx, 0, now.cx, now.cy};
+        invalidate(w, &strip, true);
+      }
+      if (now.cy > clientBefore.cy) {
+        RECT strip{0, clientBefore.cy, now.cx, now.cy};
+        invalidate(w, &strip, true);
+      }
+      if (!(flags & SWP_NOSIZE)) deliver(h, WM_NCPAINT, 1, 0, false);
+      if (!(w = find(h))) return FALSE;
+    }
+  }
   if (flags & SWP_SHOWWINDOW) {
     w->visible = true;
-    if (!(flags & SWP_NOREDRAW)) invalidateTree(h, true);
+    if (!(flags & SWP_NOREDRAW) && visibleChain(w)) {
+      // A top-level window whose class saves the bits under it keeps what
+      // the screen showed there.
+      // What is still to be painted there is not on the screen yet: those
+      // bits are no good.
+      if (!w->parent && (w->classStyle & CS_SAVEBITS) && !paintDueUnder(windowScreenRect(w), w)) {
+        w->underAt = windowScreenRect(w);
+        w->under = keepingPixels() ? copyPixels(w->underAt) : std::vector<uint32_t>();
+        w->saved = true;
+      }
+      invalidateTree(h, nullptr, true);
+      frameAndEraseTree(h);
+      if (!(w = find(h))) return FALSE;
+    }
   }
   if (flags & SWP_HIDEWINDOW) {
     w->visible = false;
     revertFocusFrom(w);
-    if (!(flags & SWP_NOREDRAW)) exposeBeneath(w);
+    if (!(w = find(h))) return FALSE;
+    if (!(flags & SWP_NOREDRAW) && shownBefore) exposeBeneath(w, before);
   }
-  if (geometry && !(flags & SWP_NOREDRAW) && w->visible) invalidate(w, true);
   deliver(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos), false);
   if ((flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) && st().visibilityObserver) {
     auto observer = st().visibilityObserver;  // it may replace itself
@@ -450,6 +662,17 @@ int metric(int index) {
     case SM_CYSCREEN: return 1024;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return 4;
+    // The frames of the system's classic look at 96 dots per inch.
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CYCAPTION:
+    case SM_CYMENU: return 19;
     default: return 0;
   }
 }
@@ -576,12 +799,6 @@ void setLastErrorCode(DWORD e) { st().lastError = e; }
 
 HINSTANCE systemInstance() { return exeInstance(); }
 
-// The substitute's frames have no border or caption: the window is its
-// client area.
-void moveSystemWindow(HWND hwnd, const RECT& rect) {
-  MoveWindow(hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
-}
-
 HWND createSystemWindow(const char* className, const char* title, DWORD style, const RECT& rect, HWND parent,
                         WNDPROC proc) {
   auto w = std::make_unique<Window>();
@@ -594,7 +811,8 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   w->classStyle = CS_DBLCLKS;
   w->proc = proc ? proc : DefWindowProcA;
   w->instance = exeInstance();
-  w->parent = parent;
+  w->parent = (style & WS_CHILD) ? parent : nullptr;
+  w->owner = (style & WS_CHILD) ? nullptr : parent;
   w->style = style;
   w->exStyle = 0;
   w->rect = rect;
@@ -603,12 +821,18 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
   w->system = true;
   w->dying = false;
   w->destroying = false;
-  w->needsPaint = w->visible;
-  w->needsErase = w->visible;
+  w->needsPaint = false;
+  w->needsErase = false;
+  w->update = RECT{0, 0, 0, 0};
+  w->menu = nullptr;
+  w->controlId = 0;
+  w->underAt = RECT{0, 0, 0, 0};
+  w->saved = false;
   Window* raw = w.get();
   forgetFound();
   st().windows[uintptr_t(h)] = std::move(w);
   linkNew(raw, h);
+  if (raw->visible && visibleChain(raw)) invalidateTree(h, nullptr, true);
   return h;
 }
 
@@ -686,6 +910,15 @@ void setCursorFails(bool fails) { st().cursorFails = fails; }
 void mouseMove(POINT screen) {
   st().cursor = screen;
   deliverMouse(WM_MOUSEMOVE, screen);
+  // A window that asked hears once when the mouse is no longer over its
+  // client area.
+  if (HWND tracked = st().leaveTracked) {
+    Window* t = find(tracked);
+    if (!t || hitTest(st().topLevel, screen) != tracked || !inClient(t, screen)) {
+      st().leaveTracked = nullptr;
+      if (t) PostMessageA(tracked, WM_MOUSELEAVE, 0, 0);
+    }
+  }
 }
 
 void mouseButton(UINT message) {
@@ -845,16 +1078,111 @@ HBRUSH classBackground(HWND hwnd) {
   return it == st().classes.end() ? nullptr : it->second.background;
 }
 
-// Paint bookkeeping for BeginPaint: whether the background still needs
-// erasing, and clears the request.
-bool takePaintRequest(HWND hwnd) {
+bool isSystemWindow(HWND hwnd) {
   Window* w = find(hwnd);
-  if (!w) return false;
-  bool erase = w->needsErase;
+  return w && w->system;
+}
+
+PaintRequest takePaintRequest(HWND hwnd) {
+  PaintRequest r;
+  Window* w = find(hwnd);
+  if (!w) return r;
+  r.erase = w->needsErase;
+  r.update = w->needsPaint ? w->update : RECT{0, 0, 0, 0};
   w->needsPaint = false;
   w->needsErase = false;
-  return erase;
+  w->update = RECT{0, 0, 0, 0};
+  return r;
 }
+
+Region visibleRegion(HWND hwnd, bool client) {
+  Window* w = find(hwnd);
+  if (!w || !visibleChain(w)) return Region();
+  Region region(client ? clientScreenRect(w) : windowScreenRect(w));
+  for (const Window* level = w;;) {
+    // Top-level windows always clip those behind them; a child clips its
+    // siblings when it asks to.
+    if (!level->parent || (level->style & WS_CLIPSIBLINGS))
+      for (HWND s : siblingsOf(const_cast<Window*>(level))) {
+        if (s == handleOf(level)) break;
+        Window* sw = find(s);
+        if (sw && sw->visible) region.subtract(windowScreenRect(sw));
+      }
+    if (!level->parent) break;
+    const Window* parent = find(level->parent);
+    if (!parent) break;
+    region.intersect(clientScreenRect(parent));
+    level = parent;
+  }
+  if (client && (w->style & WS_CLIPCHILDREN))
+    for (HWND c : w->children) {
+      Window* cw = find(c);
+      if (cw && cw->visible) region.subtract(windowScreenRect(cw));
+    }
+  return region;
+}
+
+RECT windowRectOnScreen(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w ? windowScreenRect(w) : RECT{0, 0, 0, 0};
+}
+
+RECT clientRectOnScreen(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w ? clientScreenRect(w) : RECT{0, 0, 0, 0};
+}
+
+FrameLayout frameLayout(HWND hwnd) {
+  FrameLayout f;
+  Window* w = find(hwnd);
+  if (!w) return f;
+  f.window = windowScreenRect(w);
+  f.client = clientScreenRect(w);
+  f.thick = (w->style & (WS_THICKFRAME | WS_DLGFRAME)) != 0;
+  f.border = !f.thick && (w->style & WS_BORDER);
+  int side = (w->style & WS_THICKFRAME) ? metric(SM_CYFRAME) : (w->style & WS_DLGFRAME) ? metric(SM_CYDLGFRAME) : 0;
+  LONG top = f.window.top + side;
+  if ((w->style & WS_CAPTION) == WS_CAPTION) {
+    f.caption = RECT{f.window.left + side, top, f.window.right - side, top + metric(SM_CYCAPTION) - 1};
+    top += metric(SM_CYCAPTION);
+  }
+  if (hasMenuBar(w)) f.menuBar = RECT{f.window.left + side, top, f.window.right - side, top + metric(SM_CYMENU) - 1};
+  f.title = w->text;
+  return f;
+}
+
+HMENU windowMenu(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && hasMenuBar(w) ? w->menu : nullptr;
+}
+
+HWND openDialogWindow(HWND owner, const std::string& title, SIZE size) {
+  if (!st().classes.count("#32770"))
+    st().classes["#32770"] = WindowClass{
+        "#32770", CS_SAVEBITS | CS_DBLCLKS, DefWindowProcA, exeInstance(), GetSysColorBrush(COLOR_BTNFACE), nullptr,
+        nullptr,  st().nextAtom++};
+  // Centred over its owner, on the screen.
+  RECT o = owner && find(owner) ? windowScreenRect(find(owner)) : RECT{0, 0, screenWidth(), screenHeight()};
+  LONG x = std::max<LONG>(0, (o.left + o.right - size.cx) / 2), y = std::max<LONG>(0, (o.top + o.bottom - size.cy) / 2);
+  HWND dialog = createSystemWindow("#32770", title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME,
+                                   RECT{x, y, x + size.cx, y + size.cy}, owner, DefWindowProcA);
+  Window* d = find(dialog);
+  d->classStyle = CS_SAVEBITS | CS_DBLCLKS;
+  if (owner) EnableWindow(owner, FALSE);
+  applyWindowPos(d, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetFocus(dialog);
+  return dialog;
+}
+
+void closeDialogWindow(HWND dialog, HWND owner) {
+  // The owner is enabled again before the box goes, so that it takes the
+  // activation back, as the dialog manager does.
+  if (owner && find(owner)) EnableWindow(owner, TRUE);
+  DestroyWindow(dialog);
+  if (owner && find(owner)) SetFocus(owner);
+}
+
+void trackMouseLeave(HWND hwnd) { st().leaveTracked = hwnd; }
 
 }  // namespace sim::win
 
@@ -931,9 +1259,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   win->classStyle = it->second.style;
   win->proc = it->second.proc;
   win->instance = instance;
-  win->parent = parent;
+  win->parent = (style & WS_CHILD) ? parent : nullptr;
+  win->owner = (style & WS_CHILD) ? nullptr : parent;
   win->style = style & ~DWORD(WS_VISIBLE);
-  win->exStyle = exStyle;
+  // A child window is not made topmost: the style is dropped.
+  win->exStyle = (style & WS_CHILD) ? exStyle & ~DWORD(WS_EX_TOPMOST) : exStyle;
   win->rect = RECT{x, y, x + std::max(0, w), y + std::max(0, h)};
   win->visible = false;
   win->text = windowName ? windowName : "";
@@ -942,6 +1272,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   win->destroying = false;
   win->needsPaint = false;
   win->needsErase = false;
+  win->update = RECT{0, 0, 0, 0};
+  win->menu = menu && !(style & WS_CHILD) ? menu : nullptr;
+  win->controlId = (style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(menu) : 0;
+  win->underAt = RECT{0, 0, 0, 0};
+  win->saved = false;
   Window* raw = win.get();
   forgetFound();
   st().windows[uintptr_t(hwnd)] = std::move(win);
@@ -965,8 +1300,10 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     return nullptr;
   }
   if (!find(hwnd)) return nullptr;
-  deliver(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w - 2 * borderOf(raw), h - 2 * borderOf(raw)), false);
-  deliver(hwnd, WM_MOVE, 0, MAKELPARAM(x + borderOf(raw), y + borderOf(raw)), false);
+  SIZE client = clientSize(raw);
+  Insets in = insetsOf(raw);
+  deliver(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy), false);
+  deliver(hwnd, WM_MOVE, 0, MAKELPARAM(x + in.left, y + in.top), false);
   if ((style & WS_VISIBLE) && find(hwnd)) {
     raw->style |= WS_VISIBLE;
     ShowWindow(hwnd, SW_SHOW);
@@ -1000,7 +1337,8 @@ HWND WINAPI GetParent(HWND hwnd) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
-  return w->parent;
+  // A pop-up window answers its owner.
+  return w->parent ? w->parent : (w->style & WS_POPUP) ? w->owner : nullptr;
 }
 
 HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
@@ -1010,7 +1348,7 @@ HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
     return nullptr;
   }
   if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
-  if (cmd == GW_OWNER) return (w->style & WS_CHILD) ? nullptr : w->parent;
+  if (cmd == GW_OWNER) return w->owner;
   const std::vector<HWND>& list = siblingsOf(w);
   auto pos = std::find(list.begin(), list.end(), hwnd);
   switch (cmd) {
@@ -1096,8 +1434,15 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
-      if (w) w->text = lp ? reinterpret_cast<const char*>(lp) : "";
+      if (!w) return FALSE;
+      w->text = lp ? reinterpret_cast<const char*>(lp) : "";
+      // A caption shows the new title; a window without one shows nothing
+      // of its text until it paints.
+      if ((w->style & WS_CAPTION) == WS_CAPTION && visibleChain(w)) paintFrame(hwnd);
       return TRUE;
+    case WM_NCPAINT:
+      if (w && visibleChain(w)) paintFrame(hwnd);
+      return 0;
     case WM_GETTEXTLENGTH: return w ? LRESULT(w->text.size()) : 0;
     case WM_GETTEXT: {
       if (!w || wp == 0 || !lp) return 0;
@@ -1114,16 +1459,24 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
       // The class brush erases; without one the background is left alone.
-      return classBackground(hwnd) ? 1 : 0;
+      HBRUSH brush = classBackground(hwnd);
+      if (!brush) return 0;
+      RECT all{0, 0, 0, 0};
+      GetClientRect(hwnd, &all);
+      FillRect(reinterpret_cast<HDC>(wp), &all, brush);
+      return 1;
+    }
     case WM_WINDOWPOSCHANGED: {
       const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lp);
       if (!w || !pos) return 0;
-      int b = borderOf(w);
-      if (!(pos->flags & SWP_NOMOVE)) deliver(hwnd, WM_MOVE, 0, MAKELPARAM(pos->x + b, pos->y + b), false);
+      Insets in = insetsOf(w);
+      if (!(pos->flags & SWP_NOMOVE)) deliver(hwnd, WM_MOVE, 0, MAKELPARAM(pos->x + in.left, pos->y + in.top), false);
       if (!(pos->flags & SWP_NOSIZE))
-        deliver(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pos->cx - 2 * b, pos->cy - 2 * b), false);
+        deliver(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(std::max(0, pos->cx - in.left - in.right), std::max(0, pos->cy - in.top - in.bottom)),
+                false);
       return 0;
     }
     case WM_NCHITTEST: {
@@ -1292,8 +1645,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT r) {
     SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  int b = borderOf(w);
-  *r = RECT{0, 0, std::max<LONG>(0, widthOf(w) - 2 * b), std::max<LONG>(0, heightOf(w) - 2 * b)};
+  SIZE client = clientSize(w);
+  *r = RECT{0, 0, client.cx, client.cy};
   return TRUE;
 }
 
@@ -1317,7 +1670,6 @@ BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
   if (recordingCalls())
     logCall("MoveWindow " + w->className + " " + std::to_string(x) + " " + std::to_string(y) + " " +
             std::to_string(cx) + " " + std::to_string(cy) + " " + std::to_string(repaint));
-  if (repaint && w->visible) exposeBeneath(w);
   return applyWindowPos(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
@@ -1326,6 +1678,15 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UI
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
+  }
+  if (recordingCalls() && !w->system) {
+    const char* place = (flags & SWP_NOZORDER)    ? ""
+                        : after == HWND_TOP       ? " top"
+                        : after == HWND_BOTTOM    ? " bottom"
+                        : after == HWND_TOPMOST   ? " topmost"
+                        : after == HWND_NOTOPMOST ? " not topmost"
+                                                  : " after";
+    logCall("SetWindowPos " + w->className + place);
   }
   return applyWindowPos(w, after, x, y, cx, cy, flags);
 }
@@ -1354,7 +1715,8 @@ BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  if (recordingCalls()) logCall("SetWindowTextA " + find(hwnd)->className);
+  // The editor's own windows (its status bar's text) are not the module's calls.
+  if (recordingCalls() && !find(hwnd)->system) logCall("SetWindowTextA " + find(hwnd)->className);
   return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
 
@@ -1376,9 +1738,9 @@ int WINAPI GetWindowTextLengthA(HWND hwnd) {
   return int(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
-BOOL WINAPI InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
+BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!hwnd) {
-    for (HWND h : st().topLevel) invalidateTree(h, erase != FALSE);
+    for (HWND h : st().topLevel) invalidateTree(h, nullptr, erase != FALSE);
     return TRUE;
   }
   Window* w = find(hwnd);
@@ -1386,7 +1748,25 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  invalidate(w, erase != FALSE);
+  if (recordingCalls() && !w->system) logCall("InvalidateRect " + w->className);
+  invalidate(w, rect, erase != FALSE);
+  return TRUE;
+}
+
+BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
+  Window* w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  // A rectangle that leaves part of the update rectangle keeps it all: the
+  // substitute keeps one rectangle, never less than what is due.
+  if (rect && !(rect->left <= w->update.left && rect->top <= w->update.top && rect->right >= w->update.right &&
+                rect->bottom >= w->update.bottom))
+    return TRUE;
+  w->needsPaint = false;
+  w->needsErase = false;
+  w->update = RECT{0, 0, 0, 0};
   return TRUE;
 }
 
@@ -1398,6 +1778,98 @@ BOOL WINAPI UpdateWindow(HWND hwnd) {
   }
   // Painted at once, bypassing the queue, and only when something is due.
   if (w->needsPaint && visibleChain(w)) deliver(hwnd, WM_PAINT, 0, 0, false);
+  return TRUE;
+}
+
+BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
+  Window* w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (flags & RDW_INVALIDATE) {
+    if (flags & RDW_ALLCHILDREN) {
+      RECT screen = rect ? offsetBy(*rect, clientOrigin(w).x, clientOrigin(w).y) : windowScreenRect(w);
+      invalidateTree(hwnd, &screen, (flags & RDW_ERASE) != 0);
+    } else {
+      invalidate(w, rect, (flags & RDW_ERASE) != 0);
+    }
+  }
+  if (!visibleChain(w)) return TRUE;
+  if ((flags & RDW_FRAME) && (flags & (RDW_UPDATENOW | RDW_ERASENOW))) deliver(hwnd, WM_NCPAINT, 1, 0, false);
+  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) eraseNow(hwnd);
+  if ((flags & RDW_UPDATENOW) && (w = find(hwnd)) && w->needsPaint) deliver(hwnd, WM_PAINT, 0, 0, false);
+  return TRUE;
+}
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
+  if (!rect) return FALSE;
+  Insets in = insetsFor(style, exStyle, menu != FALSE && !(style & WS_CHILD));
+  rect->left -= in.left;
+  rect->top -= in.top;
+  rect->right += in.right;
+  rect->bottom += in.bottom;
+  return TRUE;
+}
+
+BOOL WINAPI IsWindowEnabled(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+// Answers whether the window was disabled before.
+BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
+  Window* w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  bool wasDisabled = (w->style & WS_DISABLED) != 0;
+  if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+  if (enable)
+    w->style &= ~DWORD(WS_DISABLED);
+  else
+    w->style |= WS_DISABLED;
+  if (!enable) revertFocusFrom(w);
+  deliver(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0, false);
+  return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
+  Window* w = find(hwnd);
+  if (!w || (w->style & WS_CHILD)) {
+    SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  w->menu = menu;
+  // The frame is measured again with its menu bar (or without).
+  applyWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return TRUE;
+}
+
+HWND WINAPI GetDlgItem(HWND dialog, int id) {
+  Window* w = find(dialog);
+  if (w)
+    for (HWND c : w->children) {
+      Window* cw = find(c);
+      if (cw && cw->controlId == UINT_PTR(id)) return c;
+    }
+  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+  return nullptr;
+}
+
+HMENU WINAPI GetMenu(HWND hwnd) {
+  Window* w = find(hwnd);
+  return w && !(w->style & WS_CHILD) ? w->menu : nullptr;
+}
+
+BOOL WINAPI DrawMenuBar(HWND hwnd) {
+  Window* w = find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (visibleChain(w)) deliver(hwnd, WM_NCPAINT, 1, 0, false);
   return TRUE;
 }
 

@@ -1,6 +1,5 @@
 // Window pictures on the real system: the window's rectangle copied from the
-// screen into a bitmap and written as PNG (uncompressed deflate blocks, so
-// no compression library is needed).
+// screen into a bitmap and written as PNG.
 
 #include "sim/win32/capture.h"
 
@@ -8,68 +7,11 @@
 #include <fstream>
 #include <vector>
 
+#include "sim/core/codec/png.h"
 #include "sim/platform/control.h"
 #include "sim/platform/screen.h"
 
 namespace sim::win {
-namespace {
-
-uint32_t crc32(const unsigned char* data, size_t n, uint32_t crc = 0) {
-  static uint32_t table[256];
-  static bool ready = false;
-  if (!ready) {
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
-    }
-    ready = true;
-  }
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-  return ~crc;
-}
-
-void put32(std::vector<unsigned char>& out, uint32_t v) {
-  out.push_back(uint8_t(v >> 24));
-  out.push_back(uint8_t(v >> 16));
-  out.push_back(uint8_t(v >> 8));
-  out.push_back(uint8_t(v));
-}
-
-void chunk(std::vector<unsigned char>& out, const char type[4], const std::vector<unsigned char>& data) {
-  put32(out, uint32_t(data.size()));
-  std::vector<unsigned char> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  put32(out, crc32(body.data(), body.size()));
-}
-
-// A zlib stream of stored deflate blocks.
-std::vector<unsigned char> zlibStored(const std::vector<unsigned char>& raw) {
-  std::vector<unsigned char> z{0x78, 0x01};
-  size_t pos = 0;
-  do {
-    size_t n = std::min<size_t>(65535, raw.size() - pos);
-    bool last = pos + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(uint8_t(n));
-    z.push_back(uint8_t(n >> 8));
-    z.push_back(uint8_t(~n));
-    z.push_back(uint8_t(~n >> 8));
-    z.insert(z.end(), raw.begin() + long(pos), raw.begin() + long(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  put32(z, (b << 16) | a);
-  return z;
-}
-
-}  // namespace
 
 namespace {
 
@@ -141,42 +83,28 @@ bool clientPixels(HWND hwnd, std::vector<uint32_t>& pixels, int& width, int& hei
   return true;
 }
 
+bool screenPixels(const RECT& r, std::vector<uint32_t>& pixels, std::string* error) {
+  pumpMessages();  // pending paints first
+  std::string why;
+  if (copyScreen(r, pixels, why)) return true;
+  if (error) *error = why;
+  return false;
+}
+
+// The real screen shows what the windows paint, always.
+void keepScreenPixels(bool) {}
+
 namespace {
 
 // The screen's rectangle as a PNG file.
 bool writePng(const RECT& r, const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  int w = r.right - r.left, h = r.bottom - r.top;
   std::vector<uint32_t> px;
   std::string why;
-  if (!copyScreen(r, px, why)) return fail(why);
-  std::vector<unsigned char> raw;
-  raw.reserve(size_t(h) * (size_t(w) * 3 + 1));
-  for (int y = 0; y < h; ++y) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < w; ++x) {
-      uint32_t v = px[size_t(y) * size_t(w) + size_t(x)];
-      raw.push_back(uint8_t(v >> 16));
-      raw.push_back(uint8_t(v >> 8));
-      raw.push_back(uint8_t(v));
-    }
+  if (!copyScreen(r, px, why)) {
+    if (error) *error = why;
+    return false;
   }
-  std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<unsigned char> ihdr;
-  put32(ihdr, uint32_t(w));
-  put32(ihdr, uint32_t(h));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter, no interlace
-  chunk(png, "IHDR", ihdr);
-  chunk(png, "IDAT", zlibStored(raw));
-  chunk(png, "IEND", {});
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return fail(path + ": cannot write the file");
-  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-  if (!out) return fail(path + ": cannot write the file");
-  return true;
+  return sim::codec::writePng(path, px, r.right - r.left, r.bottom - r.top, error);
 }
 
 }  // namespace

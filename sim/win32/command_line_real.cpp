@@ -228,6 +228,11 @@ bool forwardKeyToCommandLine(HWND commandLine, UINT message, WPARAM wParam, LPAR
   }
 }
 
+bool commandLineInputRect(HWND commandLine, RECT& screen) {
+  CommandLineState& s = cs();
+  return s.window == commandLine && s.input && GetWindowRect(s.input, &screen);
+}
+
 CommandEntry waitForCommandEntry(HWND commandLine, std::string& line, const std::function<bool()>& closed) {
   CommandLineState& s = cs();
   if (s.window != commandLine || !s.input) return CommandEntry::kClosed;

@@ -49,27 +49,9 @@ Area areaOf(HDC dc) {
   return a;
 }
 
-// A segment cut to the area (Liang-Barsky); false when none of it is inside.
+// A segment cut to the area; false when none of it is inside.
 bool clipSegment(const Area& a, Pixel& p, Pixel& q) {
-  double t0 = 0, t1 = 1, dx = q.x - p.x, dy = q.y - p.y;
-  const double pk[4] = {-dx, dx, -dy, dy};
-  const double qk[4] = {p.x - a.left, a.right - p.x, p.y - a.top, a.bottom - p.y};
-  for (int i = 0; i < 4; ++i) {
-    if (pk[i] == 0) {
-      if (qk[i] < 0) return false;
-      continue;
-    }
-    double r = qk[i] / pk[i];
-    if (pk[i] < 0)
-      t0 = std::max(t0, r);
-    else
-      t1 = std::min(t1, r);
-    if (t0 > t1) return false;
-  }
-  Pixel from{p.x + t0 * dx, p.y + t0 * dy}, to{p.x + t1 * dx, p.y + t1 * dy};
-  p = from;
-  q = to;
-  return true;
+  return sim::draw::clipSegment(a.left, a.top, a.right, a.bottom, p, q);
 }
 
 // A ring cut to the area (Sutherland-Hodgman): inside the area every point
@@ -398,25 +380,8 @@ bool make(Picture& p, HDC like, int w, int h) {
 
 // The part of the window a primitive may have painted.
 RECT boundsOf(const Primitive& prim, int w, int h) {
-  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, pad = 2;
-  auto take = [&](const std::vector<Pixel>& pts) {
-    for (const Pixel& p : pts) {
-      lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
-      hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
-    }
-  };
-  if (auto* s = std::get_if<Stroke>(&prim)) {
-    take(s->points);
-    pad += s->width;
-  } else if (auto* f = std::get_if<Fill>(&prim)) {
-    for (const auto& r : f->rings) take(r);
-  } else {
-    return RECT{0, 0, w, h};
-  }
-  if (lo[0] > hi[0]) return RECT{0, 0, 0, 0};
-  auto clampTo = [](double v, int limit) { return LONG(std::clamp(v, 0.0, double(limit))); };
-  return RECT{clampTo(std::floor(lo[0] - pad), w), clampTo(std::floor(lo[1] - pad), h),
-              clampTo(std::ceil(hi[0] + pad), w), clampTo(std::ceil(hi[1] + pad), h)};
+  PixelRect r = paintedBounds(prim, w, h);
+  return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 }  // namespace

@@ -253,6 +253,20 @@ std::string executablePath() {
 }
 
 // A console is a terminal; a file, a pipe or NUL is not.
+bool hasStandardInput() {
+  HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+  return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+void useParentConsole() {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) return;  // given handles of its own
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from the desktop: the command-line window serves
+  // The C runtime's streams on the console's, as a console program has them.
+  if (std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
 bool isTerminal(int fd) {
   DWORD which = fd == 0 ? STD_INPUT_HANDLE : fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
   HANDLE h = GetStdHandle(which);

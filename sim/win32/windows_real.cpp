@@ -169,27 +169,6 @@ void ensureObservers() {
 
 HINSTANCE systemInstance() { return GetModuleHandleA(nullptr); }
 
-namespace {
-
-// A frame's rectangle, given as its client area (the children fill it as
-// they fill the substitute's frame), with its border and caption around,
-// its top left where the client's was asked for.
-RECT windowRectOf(const RECT& client, DWORD style) {
-  RECT r = client;
-  if (!(style & WS_CHILD)) {
-    AdjustWindowRectEx(&r, style, FALSE, 0);
-    OffsetRect(&r, client.left - r.left, client.top - r.top);
-  }
-  return r;
-}
-
-}  // namespace
-
-void moveSystemWindow(HWND hwnd, const RECT& rect) {
-  RECT r = windowRectOf(rect, DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE)));
-  MoveWindow(hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
-}
-
 HWND createSystemWindow(const char* className, const char* title, DWORD style, const RECT& rect, HWND parent,
                         WNDPROC proc) {
   ensureObservers();
@@ -205,7 +184,9 @@ HWND createSystemWindow(const char* className, const char* title, DWORD style, c
     wc.lpszClassName = className;
     RegisterClassA(&wc);
   }
-  RECT r = windowRectOf(rect, style);
+  // The rectangle is the window's, as on the substitute: the editor sizes
+  // its frame for the client area it needs.
+  const RECT& r = rect;
   creatingProc = proc ? proc : DefWindowProcA;
   HWND h = CreateWindowExA(0, className, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                            nullptr, inst, nullptr);

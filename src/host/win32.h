@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <commdlg.h>
+#include <shellapi.h>
 #include <windowsx.h>
 #else
 #include "host/win32/base.h"
@@ -20,5 +21,6 @@
 #include "host/win32/gdi.h"
 #include "host/win32/kernel.h"
 #include "host/win32/registry.h"
+#include "host/win32/shell.h"
 #include "host/win32/user.h"
 #endif

@@ -126,8 +126,16 @@ void TipWindow::showAtCursor() {
   if (rect.bottom > client.bottom) OffsetRect(&rect, 0, client.bottom - rect.bottom);
 
   MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+  // In front of its siblings: a child window is made behind those made
+  // before it, and the drawing window among them, repainting what the tip
+  // uncovered as it hid, would paint over the tip shown again.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
   SetWindowTextA(window, text.c_str());
   ShowWindow(window, SW_SHOW);
+  // A tip shown again where it already stands gets no paint from being
+  // moved without repainting, from its new text or from being shown while
+  // visible: what changed is painted.
+  InvalidateRect(window, nullptr, TRUE);
   SetFocus(parent);
   visible = true;
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "sim/core/world.h"
@@ -56,10 +57,17 @@ const std::string& modulePath() {
   return path;
 }
 
+// Pictures of the substitute's screen go where VISTREL_SCENARIO_PICTURES
+// says, when it is set.
 const std::string& pictureDir() {
-  static const std::string none;
-  return none;
+  static const std::string dir = [] {
+    const char* d = std::getenv("VISTREL_SCENARIO_PICTURES");
+    return std::string(d ? d : "");
+  }();
+  return dir;
 }
+
+std::string picturePath(const std::string& name) { return pictureDir() + "/" + name; }
 
 std::string sourceFile(const std::string& relative) { return std::string(VISTREL_SOURCE_DIR) + "/" + relative; }
 

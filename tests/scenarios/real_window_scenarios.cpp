@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,10 +256,11 @@ SCENARIO(TheDrawingWindowFollowsTheMainWindowsSize) {
   GetClientRect(editor.mainWindow(), &client);
   int extraW = (frame.right - frame.left) - client.right, extraH = (frame.bottom - frame.top) - client.bottom;
   RECT command0 = sim::win::windowRectInParent(sim::editor::commandLineWindow());
-  LONG commandHeight = command0.bottom - command0.top;
-  // The frame's client area is the drawing window and the command line
-  // inside a border of one pixel.
-  MoveWindow(editor.mainWindow(), frame.left, frame.top, 602 + extraW, 402 + commandHeight + extraH, TRUE);
+  RECT status0 = sim::win::windowRectInParent(sim::editor::statusBarWindow());
+  LONG below = (command0.bottom - command0.top) + (status0.bottom - status0.top);
+  // The frame's client area is the drawing window, the command line and the
+  // status bar.
+  MoveWindow(editor.mainWindow(), frame.left, frame.top, 600 + extraW, 400 + below + extraH, TRUE);
   sim::win::advance(50);
   RECT drawing{0, 0, 0, 0};
   GetClientRect(editor.drawingWindow(), &drawing);
@@ -278,4 +280,56 @@ SCENARIO(TheDrawingWindowFollowsTheMainWindowsSize) {
   bool drawn = lit(299, 200) || lit(300, 200) || lit(301, 200);
   CHECK_MSG(drawn, "the line at the middle of the new width");
   CHECK(!lit(200, 200));
+}
+
+// The pictures of the editor for its README, as a person sees it: the site
+// plan with a tip, the options command's question in the command-line
+// window, and the font dialog it opens over the frame.
+SCENARIO(ThePicturesOfTheEditorAsAPersonSeesIt) {
+  namespace dx = drawing_expectations;
+  Editor editor;
+  REQUIRE(editor.startWithDrawing());
+  sim::editor::setDrawingWindowSize(1024, 640);
+  std::string plan = sourceFile("examples/site-plan.dxf");
+  sim::dxf::ReadResult read = sim::dxf::readDxfFile(plan);
+  REQUIRE_MSG(read.ok, read.message);
+  sim::editor::setDrawingName(plan);
+  sim::db::Extents e = sim::db::drawingExtents();
+  REQUIRE(e.valid());
+  sim::editor::zoomToBox(e.lo.x, e.lo.y, e.hi.x, e.hi.y);
+  sim::editor::redraw();
+  RECT frame{0, 0, 0, 0};
+  GetWindowRect(editor.mainWindow(), &frame);
+  const dx::RestTip& line = dx::kRestTips[0];
+  POINT at{line.x, line.y};
+  ClientToScreen(editor.drawingWindow(), &at);
+  sim::win::mouseMove(POINT{at.x - 20, at.y - 20});
+  sim::win::mouseMove(at);
+  restUntilShown(editor);
+  CHECK_MSG(tipOf(editor).visible, describe(tipOf(editor)));
+  keepPicture(check, frame, "editor-tip.png");
+  bool asked = false, dialog = false;
+  sim::win::setFontDialogAnswerer([&](const sim::win::FontDialogCall&) {
+    for (HWND h : sim::win::windowsOfClass("#32770"))
+      if (IsWindowVisible(h)) {
+        dialog = true;
+        keepPicture(check, frame, "editor-font-dialog.png");
+      }
+    return std::optional<LOGFONTA>();
+  });
+  sim::editor::setLineSource([&](const std::string& prompt, std::string& typed) {
+    if (prompt.rfind("Vistrel options", 0) != 0 || asked) return false;
+    asked = true;
+    sim::win::advance(100);  // the window shows the question
+    std::string shown = sim::win::commandLinePromptText(sim::editor::commandLineWindow());
+    CHECK_MSG(shown.rfind("Vistrel options", 0) == 0, shown);
+    keepPicture(check, frame, "editor-options.png");
+    typed = "Font";
+    return true;
+  });
+  sim::editor::typeLines({"Vistrel"});
+  sim::editor::setLineSource(nullptr);
+  sim::win::setFontDialogAnswerer(nullptr);
+  CHECK(asked);
+  CHECK_MSG(dialog, "the font dialog did not show");
 }

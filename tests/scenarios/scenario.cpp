@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "sim/core/codec/png.h"
 #include "sim/core/world.h"
 #include "sim/platform/registry_control.h"
+#include "sim/platform/screen.h"
 
 namespace scenario {
 namespace {
@@ -25,6 +27,16 @@ std::string& carried() {
 }
 
 }  // namespace
+
+void keepPicture(Check& check, const RECT& screen, const std::string& name) {
+  if (pictureDir().empty()) return;
+  std::vector<uint32_t> px;
+  std::string error;
+  bool kept =
+      sim::win::screenPixels(screen, px, &error) &&
+      sim::codec::writePng(picturePath(name), px, screen.right - screen.left, screen.bottom - screen.top, &error);
+  check.expect(kept, name + ": " + error, __FILE__, __LINE__);
+}
 
 bool addScenario(const char* name, void (*run)(Check&)) {
   all().push_back(Scenario{name, run});

@@ -113,6 +113,10 @@ void regRemoveModuleTrees();
 extern const char kAppRoot[];
 extern const char kHostApplication[];
 
+// Keeps a picture of a rectangle of the screen as the scenario's `name`
+// (a PNG file in pictureDir), when pictures are kept.
+void keepPicture(Check& check, const RECT& screen, const std::string& name);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
@@ -122,6 +126,8 @@ void writeFile(const std::string& path, const std::string& bytes);
 const std::string& modulePath();
 // Where scenarios keep the pictures they take; empty: nowhere.
 const std::string& pictureDir();
+// A picture's file in that folder.
+std::string picturePath(const std::string& name);
 // A file of the repository ("examples/site-plan.dxf").
 std::string sourceFile(const std::string& relative);
 // The module's file as the system names it (GetModuleFileNameA).

@@ -54,6 +54,7 @@ std::string quotedArgument(const std::string& a) {
 
 const std::string& modulePath() { return gModulePath; }
 const std::string& pictureDir() { return gPictureDir; }
+std::string picturePath(const std::string& name) { return gPictureDir + "\\" + name; }
 
 std::string moduleFileName() {
   HMODULE h = nullptr;

@@ -59,6 +59,7 @@ inline std::string msgName(UINT m) {
       {WM_NCDESTROY, "WM_NCDESTROY"},
       {WM_PAINT, "WM_PAINT"},
       {WM_ERASEBKGND, "WM_ERASEBKGND"},
+      {WM_NCPAINT, "WM_NCPAINT"},
       {WM_SETFOCUS, "WM_SETFOCUS"},
       {WM_KILLFOCUS, "WM_KILLFOCUS"},
       {WM_SETTEXT, "WM_SETTEXT"},

@@ -24,6 +24,7 @@
 #include "sim/platform/control.h"
 #include "tools/vistrel-editor/entity_list.h"
 #include "tools/vistrel-editor/script.h"
+#include "tools/vistrel-editor/session.h"
 
 namespace vistrel {
 namespace {
@@ -138,6 +139,7 @@ const Help kLispHelp[] = {
 const Help kEditorHelp[] = {
     {"HELP or ?", "lists the commands and the directives"},
     {"LIST", "lists the properties of an entity, given by its handle or under the cursor"},
+    {"OPEN", "opens another drawing (a DXF file) in place of this one"},
     {"PAN", "moves the view by a displacement"},
     {"QUIT or EXIT", "ends the session (the settings are saved)"},
     {"SETVAR", "shows or changes a system variable; ? lists them all"},
@@ -481,6 +483,22 @@ void listCommand() {
   sim::editor::print(entityListing(id));
 }
 
+// ---- OPEN ------------------------------------------------------------------------
+
+// OPEN: another drawing (a DXF file) in place of this one.
+void openCommand() {
+  std::string path;
+  if (sim::editor::askText("Enter name of drawing to open: ", path) != RTNORM || !current) return;
+  // A name may come in quotes, as a dropped or typed path with blanks does.
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+  if (Failure f = current->openDrawing(path); f.any()) {
+    sim::editor::print(f.message + "\n");
+    return;
+  }
+  previousViews.clear();
+  sim::editor::print("Opened " + path + ".\n");
+}
+
 // A command of the editor and how it runs.
 struct EditorCommand {
   const char* name;
@@ -492,6 +510,7 @@ const EditorCommand kCommands[] = {
     {"HELP", helpCommand, ACRX_CMD_TRANSPARENT},
     {"?", helpCommand, ACRX_CMD_TRANSPARENT},
     {"LIST", listCommand, 0},
+    {"OPEN", openCommand, 0},
     {"PAN", panCommand, ACRX_CMD_TRANSPARENT},
     {"QUIT", quitCommand, 0},
     {"EXIT", quitCommand, 0},

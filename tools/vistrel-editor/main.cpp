@@ -5,10 +5,13 @@
 #include <iostream>
 #include <string>
 
+#include "sim/platform/system.h"
 #include "tools/vistrel-editor/options.h"
 #include "tools/vistrel-editor/run.h"
 
 int main(int argc, char** argv) {
+  // Started from a console as a windowed program, it prints there.
+  sim::platform::useParentConsole();
 #ifdef SIGXFSZ
   // A file-size limit (or a quota that sends the signal) makes a write fail
   // like a full disk, reported with what it lost, not the end of the run.

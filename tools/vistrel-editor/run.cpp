@@ -27,7 +27,9 @@ int fail(const Failure& f) {
   return f.status;
 }
 
-bool stdinIsTerminal() { return sim::platform::isTerminal(0); }
+// A person types the lines: at a terminal, or (a windowed program started
+// from the desktop, with no standard input) in the command-line window.
+bool personTypes() { return sim::platform::isTerminal(0) || !sim::platform::hasStandardInput(); }
 
 // describe-all's progress bar goes to a terminal that shows nothing else
 // meanwhile: standard error there, standard output elsewhere.
@@ -57,7 +59,7 @@ int runEditor(const EditorOptions& options) {
   std::unique_ptr<LineReader> reader;
   if (!options.script.empty()) {
     reader = std::make_unique<StreamLineReader>(file, options.script);
-  } else if (stdinIsTerminal() && (reader = terminalReader())) {
+  } else if (personTypes() && (reader = terminalReader())) {
     // read with line editing
   } else {
     reader = std::make_unique<StreamLineReader>(std::cin, "standard input");

@@ -173,13 +173,28 @@ std::string answerFontDialog(DirectiveCall& call) {
   return std::string();
 }
 
-// @snapshot FILE.png: the file name is the rest of the line, blanks at
-// either end left out.
-std::string writePicture(DirectiveCall& call) {
+// A file name given as the rest of the line, blanks at either end left
+// out; empty when there is none.
+std::string fileNameOf(const DirectiveCall& call) {
   size_t first = call.rest.find_first_not_of(" \t");
-  if (first == std::string::npos) return "@snapshot needs a file name";
+  if (first == std::string::npos) return std::string();
   std::string path = call.rest.substr(first);
-  path = path.substr(0, path.find_last_not_of(" \t") + 1);
+  return path.substr(0, path.find_last_not_of(" \t") + 1);
+}
+
+// @drop FILE: a file dragged from the desktop and let go over the
+// editor's window.
+std::string dropFile(DirectiveCall& call) {
+  std::string path = fileNameOf(call);
+  if (path.empty()) return "@drop needs a file name";
+  if (!sim::win::dropFiles(sim::editor::mainWindow(), {path})) return "@drop: the editor's window took no file";
+  return std::string();
+}
+
+// @snapshot FILE.png
+std::string writePicture(DirectiveCall& call) {
+  std::string path = fileNameOf(call);
+  if (path.empty()) return "@snapshot needs a file name";
   std::string error;
   if (!writeSnapshot(path, error)) return "@snapshot: " + error;
   call.note = "[snapshot written to " + path + "]\n";
@@ -214,6 +229,7 @@ const Directive kDirectives[] = {
      {{"FACE HEIGHT [bold] [italic]", "the choice of the next font dialog (HEIGHT in points)"},
       {"cancel", "cancels the next font dialog"}},
      answerFontDialog},
+    {"@drop", {{"FILE", "drops a file on the editor's window, as from the desktop"}}, dropFile},
     {"@snapshot", {{"FILE.png", "writes a picture of the drawing window"}}, writePicture},
 };
 
@@ -224,7 +240,8 @@ const char kCommentHelp[] = "a comment";
 const char kCommentUsage[] = "(# starts a comment)";
 
 // The usage text's lines of directives: a line takes forms until it runs
-// past this column; the remark on comments stands at the other.
+// past this column; the remark on comments stands at the other, or two
+// blanks after a line that reaches it.
 constexpr size_t kUsageLineFill = 60;
 constexpr size_t kUsageCommentColumn = 41;
 
@@ -262,7 +279,7 @@ std::string directiveUsage() {
         line.clear();
       }
     }
-  if (line.size() < kUsageCommentColumn) line.resize(kUsageCommentColumn, ' ');
+  line.resize(std::max(kUsageCommentColumn, line.size() + 2), ' ');
   return out + line + kCommentUsage + "\n";
 }
 
@@ -372,6 +389,10 @@ bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
         line = sim::editor::kEscape;
         return true;
       }
+      // What the mouse made the editor type (a file dropped on it) comes
+      // before the next line.
+      sim::win::pumpMessages();
+      if (sim::editor::takeQueuedInput(line)) return true;
       continue;
     }
     line = sim::codec::fromUtf8(sim::codec::kAnsiCodePage, raw);

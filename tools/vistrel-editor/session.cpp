@@ -64,16 +64,8 @@ Failure Session::open(const SessionOptions& options) {
   if (!options.storage.registry.empty() && !sim::win::regUsePrivateTrees(&error))
     return Failure{2, "cannot keep the registry apart for " + options.storage.registry + ": " + error};
   if (!sim::editor::loadStorage(options.storage, &error)) return Failure{2, error};
-  if (!options.drawing.empty() && isDwgFile(options.drawing))
-    return Failure{2, options.drawing + ": DWG drawings are not read; save the drawing as DXF"};
-  if (!options.drawing.empty()) {
-    auto start = std::chrono::steady_clock::now();
-    mDrawing = sim::dxf::readDxfFile(options.drawing);
-    mReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!mDrawing.ok) return Failure{2, mDrawing.describeFault(options.drawing)};
-    for (const std::string& w : mDrawing.warnings)
-      std::cerr << "vistrel-editor: " << options.drawing << ": " << w << "\n";
-  }
+  if (Failure f = readDrawing(options.drawing); f.any()) return f;
+  sim::editor::setDrawingName(options.drawing);
   showModelSpace();
   sim::win::setVisibilityObserver([this](HWND hwnd, bool visible) {
     if (!mObserver || sim::win::windowClass(hwnd) != "VISTREL") return;
@@ -121,6 +113,42 @@ std::string Session::saveIfChanged() {
   bool reported = error == mSaveFault;
   mSaveFault = error;
   return reported ? std::string() : error;
+}
+
+Failure Session::readDrawing(const std::string& path) {
+  if (path.empty()) return Failure{};
+  if (isDwgFile(path)) return Failure{2, path + ": DWG drawings are not read; save the drawing as DXF"};
+  auto start = std::chrono::steady_clock::now();
+  mDrawing = sim::dxf::readDxfFile(path);
+  mReadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!mDrawing.ok) return Failure{2, mDrawing.describeFault(path)};
+  for (const std::string& w : mDrawing.warnings) std::cerr << "vistrel-editor: " << path << ": " << w << "\n";
+  return Failure{};
+}
+
+Failure Session::openDrawing(const std::string& path) {
+  if (!mModule) return Failure{1, "no session is open"};
+  // A file that cannot be read as a drawing leaves the one open as it is.
+  if (isDwgFile(path)) return Failure{2, path + ": DWG drawings are not read; save the drawing as DXF"};
+  if (!std::ifstream(path, std::ios::binary)) return Failure{2, "cannot open drawing '" + path + "'"};
+  if (mDrawingLoaded) mModule->send(AcRx::kUnloadDwgMsg);
+  mDrawingLoaded = false;
+  sim::resetDrawingState();
+  Failure failed = readDrawing(path);
+  if (failed.any()) {
+    // What the reader made of it goes, and the drawing that was open comes
+    // back from its file.
+    sim::resetDrawingState();
+    readDrawing(mOptions.drawing);
+  } else {
+    mOptions.drawing = path;
+  }
+  sim::editor::setDrawingName(mOptions.drawing);
+  showModelSpace();
+  sim::editor::redraw();
+  mModule->send(AcRx::kLoadDwgMsg);
+  mDrawingLoaded = true;
+  return failed;
 }
 
 void Session::onTip(std::function<void(bool, const TipView&)> observer) { mObserver = std::move(observer); }

@@ -42,6 +42,10 @@ class Session {
   Failure open(const SessionOptions& options);
   // Unloads the drawing and the module and saves the registry.
   Failure close();
+  // Opens another drawing in place of this one, as the module sees a
+  // drawing unloaded and another loaded; one that cannot be read leaves the
+  // drawing open as it was (the failure says why).
+  Failure openDrawing(const std::string& path);
   // Saves the registry when it changed since it was loaded or last saved
   // (what changed is merged into the file as other editors left it).
   // Answers a fault not reported before (empty when saved, or when the fault
@@ -72,6 +76,9 @@ class Session {
   sim::editor::ArxModule* module() { return mModule.get(); }
 
  private:
+  // Reads a drawing file into the drawing database (nothing for no name).
+  Failure readDrawing(const std::string& path);
+
   SessionOptions mOptions;
   std::unique_ptr<sim::editor::ArxModule> mModule;
   bool mStarted = false;

@@ -298,7 +298,7 @@ void resetDrawing() {
   makeStandardRecords();
 }
 
-[[maybe_unused]] const bool registered = (onReset(resetDrawing), true);
+[[maybe_unused]] const bool registered = (onReset(resetDrawing), onDrawingReset(resetDrawing), true);
 
 std::string dxfNameOf(const ObjectCore& o) {
   AcRxClass* c = o.host()->isA();

@@ -56,7 +56,8 @@ std::map<std::string, GenericClass>& classes() {
 
 // The classes go with the drawing whose entities are of them, so that odd
 // names of one drawing do not pile up in the next.
-[[maybe_unused]] const bool registered = (onReset([] { classes().clear(); }), true);
+[[maybe_unused]] const bool registered =
+    (onReset([] { classes().clear(); }), onDrawingReset([] { classes().clear(); }), true);
 
 }  // namespace
 

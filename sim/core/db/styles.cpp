@@ -39,7 +39,8 @@ StyleTables& tables() {
   return t;
 }
 
-[[maybe_unused]] const bool registered = (onReset([] { tables() = StyleTables(); }), true);
+[[maybe_unused]] const bool registered =
+    (onReset([] { tables() = StyleTables(); }), onDrawingReset([] { tables() = StyleTables(); }), true);
 
 }  // namespace
 

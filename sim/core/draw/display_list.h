@@ -125,6 +125,14 @@ struct ClipEnd {};
 
 using Primitive = std::variant<Stroke, Fill, TextRun, ClipBegin, ClipEnd>;
 
+// A rectangle of a window's pixels: [left, right) across, [top, bottom) down.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
 // The primitives in painting order, later ones over earlier ones.
 struct DisplayList {
   std::vector<Primitive> items;
@@ -132,6 +140,13 @@ struct DisplayList {
   // picture takes): what there is was drawn first.
   bool truncated = false;
 };
+
+// The part of a window `width` by `height` that a primitive may have painted
+// (all of it for a text run or a clip), for putting back what lay under it.
+HOSTAPI PixelRect paintedBounds(const Primitive& primitive, int width, int height);
+// A segment cut to a rectangle (Liang-Barsky); false when none of it lies
+// inside.
+HOSTAPI bool clipSegment(double left, double top, double right, double bottom, Pixel& p, Pixel& q);
 
 // The view a list is built for.
 struct View {

@@ -67,7 +67,8 @@ std::unordered_map<intptr_t, AcDbObjectId>& drawingBlocks() {
   return m;
 }
 
-[[maybe_unused]] const bool registered = (sim::onReset([] { drawingBlocks().clear(); }), true);
+[[maybe_unused]] const bool registered =
+    (sim::onReset([] { drawingBlocks().clear(); }), sim::onDrawingReset([] { drawingBlocks().clear(); }), true);
 
 // A result that refuses the file for a fault on a line.
 ReadResult refused(int line, const std::string& message) {

@@ -20,6 +20,10 @@ inline constexpr char kEscape[] = "\x1b";
 HOSTAPI void queueInput(const std::string& line);
 HOSTAPI void queueLines(const std::vector<std::string>& lines);
 HOSTAPI size_t pendingInput();
+// Takes the first queued line, if there is one (a line source that waits
+// hands over what a menu or a drop typed meanwhile).
+HOSTAPI bool takeQueuedInput(std::string& line);
+HOSTAPI void clearInput();
 
 // Where lines come from once the queue is used up: the interactive terminal
 // or a script. It is shown the prompt and answers false at its end; the end

@@ -10,6 +10,7 @@
 
 #include "host/win32.h"
 #include "sim/core/draw/display_list.h"
+#include "sim/core/editor/cmdline.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/internal.h"
 #include "sim/core/editor/view.h"
@@ -80,6 +81,7 @@ LRESULT CALLBACK drawingWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       break;
     case WM_MOUSEMOVE: {
       POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+      showCursorCoordinates(at.x, at.y);
       if (ss().panning && (w & MK_MBUTTON)) {
         POINT from = ss().panFrom;
         ss().panFrom = at;
@@ -144,6 +146,21 @@ LRESULT CALLBACK commandLineProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 bool mainFrameMessage(HWND, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
+  // Menus and dropped files type their commands, on every screen.
+  if (m == WM_COMMAND && HIWORD(w) == 0 && frameCommand(LOWORD(w))) {
+    answer = 0;
+    return true;
+  }
+  if (m == WM_DROPFILES) {
+    filesDropped(reinterpret_cast<HDROP>(w));
+    answer = 0;
+    return true;
+  }
+  // A person resized it: its windows fill it again.
+  if (m == WM_SIZE) {
+    layOutFrame();
+    return false;
+  }
   if (!sim::win::screenShowsPixels()) return false;
   switch (m) {
     case WM_CLOSE:
@@ -152,8 +169,16 @@ bool mainFrameMessage(HWND, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
       ss().closeRequested = true;
       answer = 0;
       return true;
-    case WM_SIZE: layOutFrame(); return false;
     case WM_MOUSEWHEEL: answer = SendMessageA(drawingWindow(), m, w, l); return true;
+    case WM_ENABLE:
+    case WM_EXITMENULOOP:
+      // A modal dialog box over the frame goes (it enables its owner again
+      // as it ends), or a menu of the frame closes: what it covered is
+      // painted again from the picture, the crosshair where the mouse is
+      // now. The screen may otherwise give back the bits under the box or
+      // the menu as they were when it came, the crosshair of then with them.
+      if (m == WM_EXITMENULOOP || w) repaintAfterCover();
+      return false;
     default: return false;
   }
 }
@@ -166,6 +191,11 @@ void madeCommandLine(HWND command) {
 void transcriptChanged() {
   if (!ss().commandLineControls || ss().refreshPosted) return;
   ss().refreshPosted = PostMessageA(commandLineWindow(), kTranscriptChanged, 0, 0) != 0;
+}
+
+void repaintAfterCover() {
+  if (HWND h = mainWindowIfMade())
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void redraw() {
@@ -183,7 +213,14 @@ bool commandLineTakesInput() {
 sim::win::CommandEntry waitForCommandLine(std::string& line) {
   if (!commandLineTakesInput()) return sim::win::CommandEntry::kClosed;
   showTranscript();
-  return sim::win::waitForCommandEntry(commandLineWindow(), line, [] { return ss().closeRequested; });
+  for (;;) {
+    // What a menu or a dropped file typed while the person was away from
+    // the input line comes first.
+    if (takeQueuedInput(line)) return sim::win::CommandEntry::kLine;
+    sim::win::CommandEntry entry = sim::win::waitForCommandEntry(
+        commandLineWindow(), line, [] { return ss().closeRequested || pendingInput() > 0; });
+    if (entry != sim::win::CommandEntry::kClosed || ss().closeRequested || pendingInput() == 0) return entry;
+  }
 }
 
 }  // namespace sim::editor

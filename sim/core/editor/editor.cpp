@@ -18,9 +18,11 @@ struct Windows {
   HWND main = nullptr;
   HWND drawing = nullptr;
   HWND command = nullptr;
+  HWND status = nullptr;
   int drawingWidth = 1024;
   int drawingHeight = 640;
   int commandHeight = 96;
+  int statusHeight = 20;
 };
 
 Windows& ws() {
@@ -53,24 +55,63 @@ LRESULT CALLBACK mainFrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProcA(h, m, w, l);
 }
 
-// The main frame's border: its client area holds the drawing window and the
-// command line exactly.
-constexpr int kFrameBorder = 1;
+constexpr DWORD kFrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+// The client area the layout needs: the drawing window, the command line
+// below it and the status bar at the bottom.
+SIZE layoutSize() {
+  const Windows& w = ws();
+  return SIZE{w.drawingWidth, w.drawingHeight + w.commandHeight + w.statusHeight};
+}
+
+// Sizes the frame so that its client area is the layout's: the frame,
+// caption and menu bar measured as the system measures them for the
+// metrics it has (AdjustWindowRectEx), then what the client area came out
+// as (a menu bar that wraps onto a second row) made up for.
+void sizeFrameToLayout() {
+  Windows& w = ws();
+  SIZE need = layoutSize();
+  RECT frame{0, 0, need.cx, need.cy};
+  AdjustWindowRectEx(&frame, kFrameStyle, GetMenu(w.main) != nullptr, 0);
+  RECT at{0, 0, 0, 0};
+  GetWindowRect(w.main, &at);
+  int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  MoveWindow(w.main, at.left, at.top, width, height, FALSE);
+  RECT client{0, 0, 0, 0};
+  GetClientRect(w.main, &client);
+  if (client.right != need.cx || client.bottom != need.cy)
+    MoveWindow(w.main, at.left, at.top, width + need.cx - client.right, height + need.cy - client.bottom, FALSE);
+}
+
+// Places the windows inside the frame's client area.
+void placeChildren(BOOL repaint) {
+  Windows& w = ws();
+  int width = w.drawingWidth, height = w.drawingHeight;
+  MoveWindow(w.drawing, 0, 0, width, height, repaint);
+  MoveWindow(w.command, 0, height, width, w.commandHeight, repaint);
+  MoveWindow(w.status, 0, height + w.commandHeight, width, w.statusHeight, repaint);
+}
 
 void ensureWindows() {
   Windows& w = ws();
   if (w.main && IsWindow(w.main)) return;
-  int width = w.drawingWidth, height = w.drawingHeight + w.commandHeight;
+  SIZE need = layoutSize();
   // Each window leaves out of its painting the windows over it (the tip
   // over the drawing window, a sibling of it).
-  w.main = sim::win::createSystemWindow(
-      "AfxFrameOrView42", "AutoCAD", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-      RECT{0, 0, width + 2 * kFrameBorder, height + 2 * kFrameBorder}, nullptr, mainFrameProc);
+  w.main = sim::win::createSystemWindow("AfxFrameOrView42", frameTitle().c_str(), kFrameStyle | WS_VISIBLE,
+                                        RECT{0, 0, need.cx, need.cy}, nullptr, mainFrameProc);
+  SetMenu(w.main, makeFrameMenu());
+  sizeFrameToLayout();
   w.drawing = sim::win::createSystemWindow("AfxFrameOrView42s", "Drawing.dwg",
                                            WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VISIBLE,
                                            RECT{0, 0, w.drawingWidth, w.drawingHeight}, w.main, drawingWindowProc);
   w.command = sim::win::createSystemWindow("AcadCommandLine", "", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE,
-                                           RECT{0, w.drawingHeight, width, height}, w.main, commandLineProc);
+                                           RECT{0, w.drawingHeight, w.drawingWidth, w.drawingHeight + w.commandHeight},
+                                           w.main, commandLineProc);
+  w.status = sim::win::createSystemWindow("AcadStatusBar", "", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE,
+                                          RECT{0, w.drawingHeight + w.commandHeight, w.drawingWidth, need.cy}, w.main,
+                                          statusBarProc);
+  acceptDroppedFiles(w.main);
   madeCommandLine(w.command);
   SetFocus(w.drawing);
 }
@@ -105,31 +146,36 @@ HWND commandLineWindow() {
   return ws().command;
 }
 
+HWND statusBarWindow() {
+  ensureWindows();
+  return ws().status;
+}
+
 HWND drawingWindowIfMade() { return ws().drawing && IsWindow(ws().drawing) ? ws().drawing : nullptr; }
+HWND mainWindowIfMade() { return ws().main && IsWindow(ws().main) ? ws().main : nullptr; }
+HWND statusBarIfMade() { return ws().status && IsWindow(ws().status) ? ws().status : nullptr; }
 
 void setDrawingWindowSize(int width, int height) {
   ensureWindows();
   Windows& w = ws();
   w.drawingWidth = width;
   w.drawingHeight = height;
-  sim::win::moveSystemWindow(w.main, RECT{0, 0, width + 2 * kFrameBorder, height + w.commandHeight + 2 * kFrameBorder});
-  MoveWindow(w.drawing, 0, 0, width, height, FALSE);
-  MoveWindow(w.command, 0, height, width, w.commandHeight, FALSE);
+  sizeFrameToLayout();
+  placeChildren(FALSE);
   redraw();
 }
 
 void layOutFrame() {
   Windows& w = ws();
-  if (!w.main || !w.drawing || !w.command) return;
+  if (!w.main || !w.drawing || !w.command || !w.status) return;
   RECT c{0, 0, 0, 0};
   GetClientRect(w.main, &c);
-  int width = std::max<int>(c.right - c.left - 2 * kFrameBorder, 1);
-  int height = std::max<int>(c.bottom - c.top - 2 * kFrameBorder - w.commandHeight, 1);
+  int width = std::max<int>(c.right - c.left, 1);
+  int height = std::max<int>(c.bottom - c.top - w.commandHeight - w.statusHeight, 1);
   if (width == w.drawingWidth && height == w.drawingHeight) return;
   w.drawingWidth = width;
   w.drawingHeight = height;
-  MoveWindow(w.drawing, 0, 0, width, height, TRUE);
-  MoveWindow(w.command, 0, height, width, w.commandHeight, TRUE);
+  placeChildren(TRUE);
   redraw();
 }
 

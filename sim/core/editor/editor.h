@@ -12,13 +12,26 @@
 
 namespace sim::editor {
 
-// The editor's windows: the main frame, the drawing window inside it and
-// the command-line window below that. Made on first use after a reset.
+// The editor's windows: the main frame (its title naming the drawing, a
+// menu bar), the drawing window inside it, the command-line window below
+// that and the status bar at the bottom. Made on first use after a reset.
 HOSTAPI HWND mainWindow();
 HOSTAPI HWND drawingWindow();
 HOSTAPI HWND commandLineWindow();
-// Resizes the drawing window's client area (the command line stays below).
+HOSTAPI HWND statusBarWindow();
+// Resizes the drawing window's client area (the command line and the status
+// bar stay below, and the frame around them takes the size they need).
 HOSTAPI void setDrawingWindowSize(int width, int height);
+// The drawing the editor shows, for its title ("Vistrel editor -
+// [NAME.dxf]"): its file's path; empty for a drawing without a name.
+HOSTAPI void setDrawingName(const std::string& path);
+
+// The main frame's menu commands (WM_COMMAND): File Open and Exit, View Zoom
+// Extents and Zoom Previous.
+constexpr UINT kMenuOpen = 0xE101;
+constexpr UINT kMenuExit = 0xE141;
+constexpr UINT kMenuZoomExtents = 0x8101;
+constexpr UINT kMenuZoomPrevious = 0x8102;
 // The drawing changed (or what shows it): the drawing window is painted
 // again from it. Nothing happens on a screen without pixels.
 HOSTAPI void redraw();

@@ -31,6 +31,28 @@ bool mainFrameMessage(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& answer);
 void layOutFrame();
 // The drawing window when it has been made since the last reset; null before.
 HWND drawingWindowIfMade();
+HWND mainWindowIfMade();
+HWND statusBarIfMade();
+// The main frame's title for the drawing open, its menu bar, and the
+// procedure of its status bar.
+std::string frameTitle();
+HMENU makeFrameMenu();
+LRESULT CALLBACK statusBarProc(HWND h, UINT m, WPARAM w, LPARAM l);
+// A menu command of the main frame (WM_COMMAND), files dropped on it
+// (WM_DROPFILES): both type their commands into the command line.
+bool frameCommand(UINT id);
+void filesDropped(HDROP drop);
+// Lets files be dropped on the window.
+void acceptDroppedFiles(HWND hwnd);
+// What a window over the frame covered is painted again: the frame and its
+// windows (the drawing window with the crosshair where the mouse is now).
+void repaintAfterCover();
+// The status bar shows the drawing's point under a pixel of the drawing
+// window.
+void showCursorCoordinates(int x, int y);
+// A distance as the editor formats it in the current units (LUNITS,
+// LUPREC), without asking through ads_rtos.
+std::string distanceText(double value);
 // The command-line window was made: its controls go in.
 void madeCommandLine(HWND command);
 // The transcript changed: the command-line window shows it once the message

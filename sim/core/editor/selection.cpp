@@ -48,7 +48,8 @@ SelectionState& ss() {
   return s;
 }
 
-[[maybe_unused]] const bool registered = (onReset([] { ss() = SelectionState(); }), true);
+[[maybe_unused]] const bool registered =
+    (onReset([] { ss() = SelectionState(); }), onDrawingReset([] { ss() = SelectionState(); }), true);
 
 // Selection-set names carry this mark in their second long.
 constexpr long kSetMark = 0x55e7;

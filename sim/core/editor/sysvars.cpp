@@ -120,7 +120,7 @@ void defaults() {
   setVarReadOnly("CMDACTIVE", true);
 }
 
-[[maybe_unused]] const bool registered = (onReset(defaults), true);
+[[maybe_unused]] const bool registered = (onReset(defaults), onDrawingReset(defaults), true);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "host/ads.h"
 #include "sim/core/editor/editor.h"
+#include "sim/core/editor/internal.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/math/powers.h"
 #include "sim/core/world.h"
@@ -265,6 +266,15 @@ int deliver(const std::string& text, char* str) {
 }  // namespace
 
 void setUnitTextOverride(const std::string& text) { unitTextOverride() = text; }
+
+std::string distanceText(double value) {
+  int unit = -1, prec = -1;
+  std::string text;
+  if (!resolve(&unit, &prec, "LUNITS", "LUPREC", 2, 4)) return "?";
+  // Too large for its unit's form: the scientific one, as ads_rtos gives it.
+  if (formatDistance(value, unit, prec, &text) || formatDistance(value, 1, prec, &text)) return text;
+  return "?";
+}
 
 }  // namespace sim::editor
 

@@ -28,7 +28,8 @@ ViewState& vs() {
   return s;
 }
 
-[[maybe_unused]] const bool registered = (onReset([] { vs() = ViewState(); }), true);
+[[maybe_unused]] const bool registered =
+    (onReset([] { vs() = ViewState(); }), onDrawingReset([] { vs() = ViewState(); }), true);
 
 RECT clientRect() {
   RECT r{0, 0, 0, 0};

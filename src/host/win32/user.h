@@ -81,8 +81,15 @@ typedef struct tagPAINTSTRUCT {
 #define WS_CLIPCHILDREN 0x02000000L
 #define WS_CAPTION 0x00C00000L
 #define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
 #define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_ACCEPTFILES 0x00000010L
+#define WS_EX_CLIENTEDGE 0x00000200L
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
 #define CS_SAVEBITS 0x0800
 #define CW_USEDEFAULT ((int)0x80000000)
@@ -103,6 +110,7 @@ typedef struct tagPAINTSTRUCT {
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_ENABLE 0x000A
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
@@ -112,6 +120,7 @@ typedef struct tagPAINTSTRUCT {
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
 #define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
 #define WM_NCMOUSEMOVE 0x00A0
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONUP 0x00A2
@@ -127,6 +136,7 @@ typedef struct tagPAINTSTRUCT {
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
+#define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
@@ -141,6 +151,8 @@ typedef struct tagPAINTSTRUCT {
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSELAST 0x0209
 #define WM_MOUSEWHEEL 0x020A
+#define WM_EXITMENULOOP 0x0212
+#define WM_DROPFILES 0x0233
 #define WM_MOUSELEAVE 0x02A3
 #define WM_USER 0x0400
 
@@ -202,6 +214,21 @@ typedef struct tagPAINTSTRUCT {
 #define HWND_TOPMOST ((HWND)-1)
 #define HWND_NOTOPMOST ((HWND)-2)
 
+// RedrawWindow
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_FRAME 0x0400
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_ALLCHILDREN 0x0080
+
+// Menus
+#define MF_STRING 0x00000000L
+#define MF_POPUP 0x00000010L
+#define MF_SEPARATOR 0x00000800L
+#define MF_BYCOMMAND 0x00000000L
+#define MF_BYPOSITION 0x00000400L
+
 // Virtual keys
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
@@ -218,13 +245,32 @@ typedef struct tagPAINTSTRUCT {
 // System metrics
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CYMENU 15
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
 #define SM_CXDOUBLECLK 36
 #define SM_CYDOUBLECLK 37
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
 
 // System colours
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_MENU 4
 #define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
 #define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
 #define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_BTNTEXT 18
+#define COLOR_BTNHIGHLIGHT 20
 #define COLOR_INFOTEXT 23
 #define COLOR_INFOBK 24
 
@@ -280,6 +326,24 @@ HOSTAPI int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 HOSTAPI int WINAPI GetWindowTextLengthA(HWND hWnd);
 HOSTAPI BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 HOSTAPI BOOL WINAPI UpdateWindow(HWND hWnd);
+HOSTAPI BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
+HOSTAPI BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
+HOSTAPI BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle);
+HOSTAPI BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
+HOSTAPI BOOL WINAPI IsWindowEnabled(HWND hWnd);
+HOSTAPI HMENU WINAPI CreateMenu(void);
+HOSTAPI HMENU WINAPI CreatePopupMenu(void);
+HOSTAPI BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
+HOSTAPI BOOL WINAPI DestroyMenu(HMENU hMenu);
+HOSTAPI BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
+HOSTAPI HMENU WINAPI GetMenu(HWND hWnd);
+HOSTAPI HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
+HOSTAPI BOOL WINAPI DrawMenuBar(HWND hWnd);
+HOSTAPI int WINAPI GetMenuItemCount(HMENU hMenu);
+HOSTAPI UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos);
+HOSTAPI HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos);
+HOSTAPI int WINAPI GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax, UINT flags);
+HOSTAPI int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 HOSTAPI HWND WINAPI GetWindow(HWND hWnd, UINT uCmd);
 HOSTAPI HWND WINAPI SetFocus(HWND hWnd);
 HOSTAPI HWND WINAPI GetFocus(void);
