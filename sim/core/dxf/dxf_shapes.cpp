@@ -285,97 +285,120 @@ void splineShape(const Record& r, GenericShape& out) {
   if (!path.points.empty()) out.paths.push_back(path);
 }
 
+// Whether a group ends a hatch boundary path's groups: the next path, the
+// path's source objects, or the end of the paths.
+bool endsBoundaryPath(int code) { return code == 92 || code == 97 || code == 75; }
+
+// The plane a hatch's boundary paths lie in.
+struct HatchPlane {
+  AcGeVector3d n;
+  double elevation;
+  AcGePoint3d world(double x, double y) const { return toWorld(n, AcGePoint3d(x, y, elevation)); }
+};
+
+// The points of a hatch's boundary paths in order, each path its loop: a
+// solid fill fills the loops.
+struct HatchLoops {
+  bool solid;
+  GenericShape& out;
+  std::vector<AcGePoint3d> loop;
+  void extend(const std::vector<AcGePoint3d>& pts) {
+    for (const AcGePoint3d& p : pts)
+      if (loop.empty() || !loop.back().isEqualTo(p)) loop.push_back(p);
+  }
+  void end() {
+    if (solid && loop.size() >= 3) out.fills.push_back(loop);
+    loop.clear();
+  }
+};
+
+// A polyline boundary path from group i on (always closed); i is left at
+// the group that ends it.
+Path hatchPolylinePath(const GroupSpan& gs, size_t& i, const HatchPlane& plane) {
+  std::vector<AcGePoint2d> pts;
+  std::vector<double> bulges;
+  for (; i < gs.size() && !endsBoundaryPath(gs[i].code); ++i) {
+    if (gs[i].code == 10) {
+      pts.emplace_back(gs[i].real(), 0);
+      bulges.push_back(0);
+    } else if (gs[i].code == 20 && !pts.empty()) {
+      pts.back().y = gs[i].real();
+    } else if (gs[i].code == 42 && !bulges.empty()) {
+      bulges.back() = gs[i].real();
+    }
+  }
+  if (pts.empty()) return Path();
+  return planarPath(pts, bulges, true, plane.elevation, plane.n);
+}
+
+// One edge of a boundary path: a line (type 1), a circular (2) or elliptic
+// (3) arc, a spline (4) by its control points. Its values are the groups
+// from i on, to the next edge or the path's end; i is left there.
+Path hatchEdge(const GroupSpan& gs, size_t& i, long type, const HatchPlane& plane) {
+  std::map<int, double> v;
+  std::vector<AcGePoint2d> cps;
+  for (; i < gs.size() && gs[i].code != 72 && !endsBoundaryPath(gs[i].code); ++i) {
+    if (type == 4 && gs[i].code == 10)
+      cps.emplace_back(gs[i].real(), 0);
+    else if (type == 4 && gs[i].code == 20 && !cps.empty())
+      cps.back().y = gs[i].real();
+    else if (!v.count(gs[i].code))
+      v[gs[i].code] = gs[i].real();
+  }
+  Path path;
+  if (type == 1) {
+    path.points = {plane.world(v[10], v[20]), plane.world(v[11], v[21])};
+  } else if (type == 2 || type == 3) {
+    double r0 = type == 2 ? v[40] : 1;
+    AcGeVector3d u = type == 2 ? AcGeVector3d(r0, 0, 0) : AcGeVector3d(v[11], v[21], 0);
+    double ratio = type == 2 ? 1 : v[40];
+    AcGeVector3d w(-u.y * ratio, u.x * ratio, 0);
+    double a0 = v[50] * kDegree, a1 = v[51] * kDegree;
+    bool ccw = !v.count(73) || v[73] != 0;
+    if (!ccw) std::swap(a0, a1), a0 = -a0, a1 = -a1, w = w * -1;
+    Path local = conicPath(AcGePoint3d(v[10], v[20], 0), u, w, a0, a1);
+    for (auto& p : local.points) path.points.push_back(plane.world(p.x, p.y));
+  } else if (type == 4) {
+    for (auto& p : cps) path.points.push_back(plane.world(p.x, p.y));
+  }
+  return path;
+}
+
 // The edges of a hatch's boundary paths, in its plane at its elevation;
 // a solid fill also fills the loops they make.
 void hatchShape(const Record& r, GenericShape& out) {
-  AcGeVector3d n = normalOf(r);
-  double elevation = r.real(30, 0);
-  auto world = [&](double x, double y) { return toWorld(n, AcGePoint3d(x, y, elevation)); };
+  const HatchPlane plane{normalOf(r), r.real(30, 0)};
   const Group* start = r.find(91);
   if (!start) return;
-  bool solid = r.integer(70, 0) == 1;
+  HatchLoops loops{r.integer(70, 0) == 1, out, {}};
   const auto& gs = r.groups;
+  auto take = [&](Path path) {
+    if (path.points.empty()) return;
+    out.paths.push_back(std::move(path));
+    loops.extend(out.paths.back().points);
+  };
   size_t i = size_t(start - gs.data()) + 1;
-  auto real = [&](size_t k) { return gs[k].real(); };
-  // Each boundary path's points in order: its loop.
-  std::vector<AcGePoint3d> loop;
-  auto endLoop = [&] {
-    if (solid && loop.size() >= 3) out.fills.push_back(loop);
-    loop.clear();
-  };
-  auto extendLoop = [&](const std::vector<AcGePoint3d>& pts) {
-    for (const AcGePoint3d& p : pts)
-      if (loop.empty() || !loop.back().isEqualTo(p)) loop.push_back(p);
-  };
   while (i < gs.size() && gs[i].code != 75) {
     if (gs[i].code != 92) {
       ++i;
       continue;
     }
-    endLoop();
-    long flags = gs[i].integer();
-    ++i;
+    loops.end();
+    long flags = gs[i++].integer();
     if (flags & 2) {  // a polyline boundary
-      std::vector<AcGePoint2d> pts;
-      std::vector<double> bulges;
-      const bool closed = true;  // a boundary always closes
-      for (; i < gs.size() && gs[i].code != 92 && gs[i].code != 97 && gs[i].code != 75; ++i) {
-        if (gs[i].code == 10) {
-          pts.emplace_back(real(i), 0);
-          bulges.push_back(0);
-        } else if (gs[i].code == 20 && !pts.empty()) {
-          pts.back().y = real(i);
-        } else if (gs[i].code == 42 && !bulges.empty()) {
-          bulges.back() = real(i);
-        }
-      }
-      if (!pts.empty()) {
-        out.paths.push_back(planarPath(pts, bulges, closed, elevation, n));
-        extendLoop(out.paths.back().points);
-      }
+      take(hatchPolylinePath(gs, i, plane));
       continue;
     }
-    // Edges: lines, arcs, elliptic arcs, splines.
-    while (i < gs.size() && gs[i].code != 92 && gs[i].code != 97 && gs[i].code != 75) {
+    while (i < gs.size() && !endsBoundaryPath(gs[i].code)) {
       if (gs[i].code != 72) {
         ++i;
         continue;
       }
-      long type = gs[i].integer();
-      ++i;
-      std::map<int, double> v;
-      std::vector<AcGePoint2d> cps;
-      for (; i < gs.size() && gs[i].code != 72 && gs[i].code != 92 && gs[i].code != 97 && gs[i].code != 75; ++i) {
-        if (type == 4 && gs[i].code == 10)
-          cps.emplace_back(real(i), 0);
-        else if (type == 4 && gs[i].code == 20 && !cps.empty())
-          cps.back().y = real(i);
-        else if (!v.count(gs[i].code))
-          v[gs[i].code] = real(i);
-      }
-      Path path;
-      if (type == 1) {
-        path.points = {world(v[10], v[20]), world(v[11], v[21])};
-      } else if (type == 2 || type == 3) {
-        double r0 = type == 2 ? v[40] : 1;
-        AcGeVector3d u = type == 2 ? AcGeVector3d(r0, 0, 0) : AcGeVector3d(v[11], v[21], 0);
-        double ratio = type == 2 ? 1 : v[40];
-        AcGeVector3d w(-u.y * ratio, u.x * ratio, 0);
-        double a0 = v[50] * kDegree, a1 = v[51] * kDegree;
-        bool ccw = !v.count(73) || v[73] != 0;
-        if (!ccw) std::swap(a0, a1), a0 = -a0, a1 = -a1, w = w * -1;
-        Path local = conicPath(AcGePoint3d(v[10], v[20], 0), u, w, a0, a1);
-        for (auto& p : local.points) path.points.push_back(world(p.x, p.y));
-      } else if (type == 4) {
-        for (auto& p : cps) path.points.push_back(world(p.x, p.y));
-      }
-      if (!path.points.empty()) {
-        out.paths.push_back(path);
-        extendLoop(path.points);
-      }
+      long type = gs[i++].integer();
+      take(hatchEdge(gs, i, type, plane));
     }
   }
-  endLoop();
+  loops.end();
 }
 
 // The four corners of SOLID and TRACE (drawn 1-2-4-3) and 3DFACE.
