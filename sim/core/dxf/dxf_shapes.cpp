@@ -491,6 +491,114 @@ void pointsShape(const Record& r, GenericShape& out) {
   boxOutline(pts, out);
 }
 
+// What drawing a generic entity of one kind is given.
+struct Shaping {
+  const Record& r;
+  const std::vector<const Record*>& children;  // its VERTEX or ATTRIB records
+  const ShapeContext& ctx;
+  GenericShape& out;
+};
+
+// Shape functions of the table that need nothing but the record.
+template <void (*Shape)(const Record&, GenericShape&)>
+Fault plain(const Shaping& s) {
+  Shape(s.r, s.out);
+  return Fault{};
+}
+
+// ELLIPSE: an axis ratio up to 1 and a major axis.
+Fault ellipse(const Shaping& s) {
+  const Record& r = s.r;
+  double ratio = r.real(40, 1);
+  if (!(ratio > 0) || ratio > 1 + 1e-9) return Fault{r.lineOf(40), "bad axis ratio " + r.text(40) + " of ELLIPSE"};
+  if (r.vector(11, AcGeVector3d()).length() < 1e-12) return Fault{r.lineOf(11), "ELLIPSE without a major axis"};
+  ellipseShape(r, s.out);
+  return Fault{};
+}
+
+Fault insert(const Shaping& s) {
+  AcGePoint3d base = s.ctx.blockBase ? s.ctx.blockBase(s.r.text(2)) : AcGePoint3d();
+  if (!placedBlock(s.r, s.ctx, insertMatrix(s.r, base), s.out)) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+// Dimensions: drawn through an anonymous block placed at group 12 in the
+// entity's plane.
+Fault dimension(const Shaping& s) {
+  AcGeMatrix3d m = geom::ocsToWorld(normalOf(s.r)) * AcGeMatrix3d::translation(s.r.point(12) - AcGePoint3d::kOrigin);
+  if (!placedBlock(s.r, s.ctx, m, s.out)) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+// ACAD_TABLE: its anonymous block as it is.
+Fault table(const Shaping& s) {
+  if (!placedBlock(s.r, s.ctx, AcGeMatrix3d(), s.out)) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+Fault body(const Shaping& s) {
+  boxOutline(acisPoints(s.r), s.out);
+  return Fault{};
+}
+
+Fault hatch(const Shaping& s) {
+  hatchShape(s.r, s.out);
+  if (s.out.empty()) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+// LEADER and MLINE: the chain of their vertices.
+Fault chain(const Shaping& s, int code, bool closed) {
+  Path p;
+  p.points = pointsOf(s.r, code);
+  p.closed = closed;
+  if (!p.points.empty()) s.out.paths.push_back(p);
+  return Fault{};
+}
+
+// How generic entities of each DXF name are drawn; any other by its points.
+struct ShapeKind {
+  std::string_view name;
+  Fault (*shape)(const Shaping& s);
+};
+const ShapeKind kShapeKinds[] = {
+    {"LWPOLYLINE", plain<lwpolylineShape>},
+    {"POLYLINE",
+     [](const Shaping& s) {
+       polylineShape(s.r, s.children, s.out);
+       return Fault{};
+     }},
+    {"ELLIPSE", ellipse},
+    {"SPLINE", plain<splineShape>},
+    {"TEXT", plain<textShape>},
+    {"ATTDEF", plain<textShape>},
+    {"ATTRIB", plain<textShape>},
+    {"MTEXT", plain<mtextShape>},
+    {"INSERT", insert},
+    {"DIMENSION", dimension},
+    {"ARC_DIMENSION", dimension},
+    {"ACAD_TABLE", table},
+    {"VIEWPORT", plain<viewportShape>},
+    {"IMAGE", plain<frameShape>},
+    {"WIPEOUT", plain<frameShape>},
+    {"REGION", body},
+    {"3DSOLID", body},
+    {"BODY", body},
+    {"SURFACE", body},
+    {"EXTRUDEDSURFACE", body},
+    {"LOFTEDSURFACE", body},
+    {"REVOLVEDSURFACE", body},
+    {"SWEPTSURFACE", body},
+    {"PLANESURFACE", body},
+    {"HATCH", hatch},
+    {"MPOLYGON", hatch},
+    {"SOLID", plain<cornerShape>},
+    {"TRACE", plain<cornerShape>},
+    {"3DFACE", plain<cornerShape>},
+    {"LEADER", [](const Shaping& s) { return chain(s, 10, false); }},
+    {"MLINE", [](const Shaping& s) { return chain(s, 11, s.r.integer(71, 0) & 2); }},
+};
+
 }  // namespace
 
 void transformShape(GenericShape& shape, const AcGeMatrix3d& m) {
@@ -552,54 +660,10 @@ std::vector<AcGePoint3d> acisPoints(const Record& r) {
 }
 
 Fault shapeOf(const Record& r, const std::vector<const Record*>& children, const ShapeContext& ctx, GenericShape& out) {
-  std::string_view t = r.type;
-  if (t == "LWPOLYLINE") {
-    lwpolylineShape(r, out);
-  } else if (t == "POLYLINE") {
-    polylineShape(r, children, out);
-  } else if (t == "ELLIPSE") {
-    double ratio = r.real(40, 1);
-    if (!(ratio > 0) || ratio > 1 + 1e-9) return Fault{r.lineOf(40), "bad axis ratio " + r.text(40) + " of ELLIPSE"};
-    if (r.vector(11, AcGeVector3d()).length() < 1e-12) return Fault{r.lineOf(11), "ELLIPSE without a major axis"};
-    ellipseShape(r, out);
-  } else if (t == "SPLINE") {
-    splineShape(r, out);
-  } else if (t == "TEXT" || t == "ATTDEF" || t == "ATTRIB") {
-    textShape(r, out);
-  } else if (t == "MTEXT") {
-    mtextShape(r, out);
-  } else if (t == "INSERT") {
-    AcGePoint3d base = ctx.blockBase ? ctx.blockBase(r.text(2)) : AcGePoint3d();
-    if (!placedBlock(r, ctx, insertMatrix(r, base), out)) pointsShape(r, out);
-  } else if (t == "DIMENSION" || t == "ARC_DIMENSION" || t == "ACAD_TABLE") {
-    // Drawn through an anonymous block placed at group 12 in the entity's plane.
-    AcGeMatrix3d m = geom::ocsToWorld(normalOf(r)) * AcGeMatrix3d::translation(r.point(12) - AcGePoint3d::kOrigin);
-    if (t == "ACAD_TABLE") m = AcGeMatrix3d::translation(r.point(10) - AcGePoint3d::kOrigin);
-    if (!placedBlock(r, ctx, t == "ACAD_TABLE" ? AcGeMatrix3d() : m, out)) pointsShape(r, out);
-  } else if (t == "VIEWPORT") {
-    viewportShape(r, out);
-  } else if (t == "IMAGE" || t == "WIPEOUT") {
-    frameShape(r, out);
-  } else if (t == "REGION" || t == "3DSOLID" || t == "BODY" || t == "SURFACE" || t == "EXTRUDEDSURFACE" ||
-             t == "LOFTEDSURFACE" || t == "REVOLVEDSURFACE" || t == "SWEPTSURFACE" || t == "PLANESURFACE") {
-    boxOutline(acisPoints(r), out);
-  } else if (t == "HATCH" || t == "MPOLYGON") {
-    hatchShape(r, out);
-    if (out.empty()) pointsShape(r, out);
-  } else if (t == "SOLID" || t == "TRACE" || t == "3DFACE") {
-    cornerShape(r, out);
-  } else if (t == "LEADER") {
-    Path p;
-    p.points = pointsOf(r, 10);
-    if (!p.points.empty()) out.paths.push_back(p);
-  } else if (t == "MLINE") {
-    Path p;
-    p.points = pointsOf(r, 11);
-    p.closed = r.integer(71, 0) & 2;
-    if (!p.points.empty()) out.paths.push_back(p);
-  } else {
-    pointsShape(r, out);
-  }
+  Shaping s{r, children, ctx, out};
+  for (const ShapeKind& k : kShapeKinds)
+    if (k.name == r.type) return k.shape(s);
+  pointsShape(r, out);
   return Fault{};
 }
 
