@@ -124,35 +124,39 @@ Fault lwpolyline(const Record& r, const EntityProps& props, const AcGeVector3d& 
   return Fault{};
 }
 
-Fault polyline(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props,
-               const AcGeVector3d& n, AcDbObjectId& id, bool& generic) {
+// A vertex's handle from the file, unless an object has it already.
+uint64_t vertexHandle(const Record& v) {
+  uint64_t handle = 0;
+  if (const Group* h = v.find(5)) parseHandle(h->value, handle);
+  return handle && idOfHandle(handle).isNull() ? handle : 0;
+}
+
+AcDbObjectId polyline3d(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props) {
   long flags = r.integer(70, 0);
-  if (flags & (16 | 64)) {  // polygon and polyface meshes stay generic
-    generic = true;
-    return Fault{};
+  Polyline3dParams params;
+  params.closed = flags & 1;
+  params.type =
+      (flags & 4) ? (r.integer(75, 0) == 5 ? AcDb::k3dQuadSplinePoly : AcDb::k3dCubicSplinePoly) : AcDb::k3dSimplePoly;
+  for (const Record* v : vertices) {
+    Vertex3d vx;
+    vx.position = v->point(10);
+    long vf = v->integer(70, 0);
+    vx.type = (vf & 16) ? AcDb::k3dControlVertex : (vf & 8) ? AcDb::k3dFitVertex : AcDb::k3dSimpleVertex;
+    vx.handle = vertexHandle(*v);
+    params.vertices.push_back(vx);
   }
-  if (vertices.empty()) return bad(r.line, "POLYLINE without vertices");
-  long curve = r.integer(75, 0);
-  if (flags & 8) {
-    Polyline3dParams params;
-    params.closed = flags & 1;
-    params.type = (flags & 4) ? (curve == 5 ? AcDb::k3dQuadSplinePoly : AcDb::k3dCubicSplinePoly) : AcDb::k3dSimplePoly;
-    for (const Record* v : vertices) {
-      Vertex3d vx;
-      vx.position = v->point(10);
-      long vf = v->integer(70, 0);
-      vx.type = (vf & 16) ? AcDb::k3dControlVertex : (vf & 8) ? AcDb::k3dFitVertex : AcDb::k3dSimpleVertex;
-      if (const Group* h = v->find(5)) parseHandle(h->value, vx.handle);
-      if (vx.handle && !idOfHandle(vx.handle).isNull()) vx.handle = 0;
-      params.vertices.push_back(vx);
-    }
-    id = add3dPolyline(props, params);
-    return Fault{};
-  }
+  return add3dPolyline(props, params);
+}
+
+// A 2D polyline lies in the plane of its normal at its elevation; vertices
+// without widths of their own take the polyline's.
+AcDbObjectId polyline2d(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props,
+                        const AcGeVector3d& n) {
+  long flags = r.integer(70, 0);
   Polyline2dParams params;
   params.closed = flags & 1;
   params.type = (flags & 2)   ? AcDb::k2dFitCurvePoly
-                : (flags & 4) ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
+                : (flags & 4) ? (r.integer(75, 0) == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
                               : AcDb::k2dSimplePoly;
   params.defaultStartWidth = r.real(40, 0);
   params.defaultEndWidth = r.real(41, 0);
@@ -171,11 +175,21 @@ Fault polyline(const Record& r, const std::vector<const Record*>& vertices, cons
               : (vf & 8) ? AcDb::k2dSplineFitVertex
               : (vf & 1) ? AcDb::k2dCurveFitVertex
                          : AcDb::k2dVertex;
-    if (const Group* h = v->find(5)) parseHandle(h->value, vx.handle);
-    if (vx.handle && !idOfHandle(vx.handle).isNull()) vx.handle = 0;
+    vx.handle = vertexHandle(*v);
     params.vertices.push_back(vx);
   }
-  id = add2dPolyline(props, params);
+  return add2dPolyline(props, params);
+}
+
+Fault polyline(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props,
+               const AcGeVector3d& n, AcDbObjectId& id, bool& generic) {
+  long flags = r.integer(70, 0);
+  if (flags & (16 | 64)) {  // polygon and polyface meshes stay generic
+    generic = true;
+    return Fault{};
+  }
+  if (vertices.empty()) return bad(r.line, "POLYLINE without vertices");
+  id = (flags & 8) ? polyline3d(r, vertices, props) : polyline2d(r, vertices, props, n);
   return Fault{};
 }
 
