@@ -378,6 +378,8 @@ TEST_F(RegistrySim, RegFileFaultsNameTheLineAndChangeNothing) {
            Case{"[HKEY_CURRENT_USER\\S]\n\"X\"=\"\xff\"\n", "line 4: the text is not UTF-8"},
            Case{"[HKEY_CURRENT_USER\\S]\n\"X\" dword:1\n", "line 4: expected \"=\""},
            Case{"[HKEY_CURRENT_USER\\S]\n\"X\"=number\n", "line 4: unknown value data \"number\""},
+           // The file's control characters never reach the terminal as they are.
+           Case{"[HKEY_CURRENT_USER\\S]\n\"X\"=\x1b[2Jnumber\n", "line 4: unknown value data \"?[2Jnumber\""},
            Case{"[HKEY_CURRENT_USER\\S]\nX=1\n", "line 4: expected a [key] or a \"name\"=value line"},
            Case{"[-HKEY_CURRENT_USER\\S]\n\"X\"=\"\"\n", "line 4: a value below a deleted key"},
            Case{"[-HKEY_LOCAL_MACHINE]\n", "line 3: a root key cannot be deleted"},
