@@ -529,8 +529,8 @@ TEST_F(RegistrySim, ConfigurationFileFeedsAgetcfg) {
                  "  AppData/Vistrel/TimerInterval = 250ms\r\n"
                  "; another comment\n"
                  "AppData/Vistrel/FontTypeface=\n");
-  std::string error;
-  ASSERT_TRUE(sim::editor::loadConfigFile(dir.file("config.txt"), &error)) << error;
+  sim::Fault fault = sim::editor::loadConfigFile(dir.file("config.txt"));
+  ASSERT_FALSE(fault.any()) << fault.describe();
   struct Case {
     const char* key;
     int len;
@@ -547,8 +547,8 @@ TEST_F(RegistrySim, ConfigurationFileFeedsAgetcfg) {
     EXPECT_STREQ(buf, c.text) << c.key;
   }
   writeWholeFile(dir.file("broken.txt"), "A=1\nno equals sign\n");
-  EXPECT_FALSE(sim::editor::loadConfigFile(dir.file("broken.txt"), &error));
-  EXPECT_EQ(error, dir.file("broken.txt") + ":2: expected key=value");
+  EXPECT_EQ(sim::editor::loadConfigFile(dir.file("broken.txt")).describe(),
+            dir.file("broken.txt") + ":2: expected key=value");
   char buf[16];
   EXPECT_EQ(ads_agetcfg("A", buf, sizeof buf), RTERROR) << "a faulty file adds nothing";
 }
