@@ -609,17 +609,45 @@ void transformShape(GenericShape& shape, const AcGeMatrix3d& m) {
       for (auto& p : polygon) p.transformBy(m);
 }
 
-std::vector<AcGePoint3d> acisPoints(const Record& r) {
+namespace {
+
+// The ACIS text of groups 1 (each a line) and 3 (continuing it); text that
+// holds no plain "point " is encoded, each character c as 159 - c.
+std::string acisText(const Record& r) {
   std::string text;
   for (const Group& g : r.groups)
     if (g.code == 1 || g.code == 3) {
       text += g.value;
       if (g.code == 1) text += '\n';
     }
-  bool plain = text.find("point ") != std::string::npos;
-  if (!plain)
+  if (text.find("point ") == std::string::npos)
     for (char& c : text)
       if (c != ' ' && c != '\n') c = char(159 - (unsigned char)c);
+  return text;
+}
+
+// The numbers of an ACIS record after its last reference ($n), up to the
+// first word that is none.
+std::vector<double> acisNumbers(std::istringstream& rec) {
+  std::vector<std::string> tokens;
+  for (std::string t; rec >> t;) tokens.push_back(t);
+  size_t first = 0;
+  for (size_t k = 0; k < tokens.size(); ++k)
+    if (!tokens[k].empty() && tokens[k][0] == '$') first = k + 1;
+  std::vector<double> v;
+  for (size_t k = first; k < tokens.size(); ++k) {
+    char* e = nullptr;
+    double d = std::strtod(tokens[k].c_str(), &e);
+    if (e == tokens[k].c_str() || *e) break;
+    v.push_back(d);
+  }
+  return v;
+}
+
+}  // namespace
+
+std::vector<AcGePoint3d> acisPoints(const Record& r) {
+  std::string text = acisText(r);
   std::vector<AcGePoint3d> pts;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -630,21 +658,11 @@ std::vector<AcGePoint3d> acisPoints(const Record& r) {
     std::string kind;
     if (!(rec >> kind)) continue;
     if (kind != "point" && kind != "ellipse-curve") continue;
-    std::vector<std::string> tokens;
-    for (std::string t; rec >> t;) tokens.push_back(t);
-    size_t first = 0;
-    for (size_t k = 0; k < tokens.size(); ++k)
-      if (!tokens[k].empty() && tokens[k][0] == '$') first = k + 1;
-    std::vector<double> v;
-    for (size_t k = first; k < tokens.size(); ++k) {
-      char* e = nullptr;
-      double d = std::strtod(tokens[k].c_str(), &e);
-      if (e == tokens[k].c_str() || *e) break;
-      v.push_back(d);
-    }
+    std::vector<double> v = acisNumbers(rec);
     if (kind == "point" && v.size() >= 3) {
       pts.emplace_back(v[v.size() - 3], v[v.size() - 2], v[v.size() - 1]);
     } else if (kind == "ellipse-curve" && v.size() >= 10) {
+      // Centre, normal, major axis and ratio: eight points around.
       AcGePoint3d c(v[0], v[1], v[2]);
       AcGeVector3d n(v[3], v[4], v[5]), m(v[6], v[7], v[8]);
       AcGeVector3d w = n.length() > 1e-12 ? n.normal().crossProduct(m) * v[9] : AcGeVector3d();
