@@ -387,20 +387,23 @@ class DrawingBuilder::Builder {
     return true;
   }
 
-  bool dimStyleRecord(const Record& r, const std::string& name, uint64_t free) {
-    if (AcDbObjectId existing = dimStyleId(name); !existing.isNull())
+  // A record the reader takes by its name alone: one the drawing has takes
+  // the file's spelling, another is made; `refusal` says what could not be.
+  bool namedRecord(const Record& r, const std::string& name, uint64_t free, AcDbObjectId (*lookup)(const std::string&),
+                   AcDbObjectId (*add)(const std::string&, uint64_t), const char* refusal) {
+    if (AcDbObjectId existing = lookup(name); !existing.isNull())
       respell(existing, name);
-    else if (fromFile(addDimStyle(name, free)).isNull())
-      return fail(r.line, "cannot make dimension style '" + name + "'");
+    else if (fromFile(add(name, free)).isNull())
+      return fail(r.line, refusal + (" '" + name + "'"));
     return true;
   }
 
+  bool dimStyleRecord(const Record& r, const std::string& name, uint64_t free) {
+    return namedRecord(r, name, free, dimStyleId, addDimStyle, "cannot make dimension style");
+  }
+
   bool regAppRecord(const Record& r, const std::string& name, uint64_t free) {
-    if (AcDbObjectId existing = regAppId(name); !existing.isNull())
-      respell(existing, name);
-    else if (fromFile(addRegApp(name, free)).isNull())
-      return fail(r.line, "cannot register application '" + name + "'");
-    return true;
+    return namedRecord(r, name, free, regAppId, addRegApp, "cannot register application");
   }
 
   // A block's record names the layout it holds, which the layouts find it by.
