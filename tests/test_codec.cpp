@@ -8,6 +8,7 @@
 
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
+#include "sim/core/codec/input_fault.h"
 #include "sim/core/codec/unicode.h"
 
 namespace {
@@ -148,3 +149,26 @@ TEST(Unicode, DecodesUtf16InEitherByteOrder) {
 }
 
 }  // namespace
+
+// A fault is told the same way whatever the input: with its file and line
+// when it has them, a byte offset in binary input, control characters of
+// the message shown as "?".
+TEST(InputFault, TellsWhereAndWhat) {
+  struct Case {
+    std::string file;
+    int line;
+    bool binary;
+    std::string told;
+  };
+  for (const Case& c :
+       {Case{"a.dxf", 12, false, "a.dxf:12: bad \"?[2J\""}, Case{"a.dxf", 0, false, "a.dxf: bad \"?[2J\""},
+        Case{"b.dxf", 80, true, "b.dxf: byte 80: bad \"?[2J\""}, Case{"", 4, false, "line 4: bad \"?[2J\""},
+        Case{"", 0, false, "bad \"?[2J\""}}) {
+    sim::Fault f(c.line, "bad \"\x1b[2J\"");
+    f.file = c.file;
+    f.binary = c.binary;
+    EXPECT_TRUE(f.any());
+    EXPECT_EQ(f.describe(), c.told);
+  }
+  EXPECT_FALSE(sim::Fault().any());
+}

@@ -6,6 +6,7 @@
 #include <array>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -418,7 +419,7 @@ TEST_F(DisplayListTest, DrawsTheWireframeAnEntityGivesAndItsBoxOtherwise) {
   AcDbObjectId block = sim::db::addBlock("EDGES");
   sim::db::EntityProps inBlock = ps::onLayer("0", 4);
   inBlock.block = block;
-  AcDbObjectId edged = sim::db::addEntity(new Edged, inBlock);
+  AcDbObjectId edged = sim::db::addEntity(std::make_unique<Edged>(), inBlock);
   ASSERT_FALSE(edged.isNull());
   sim::db::addBlockReference(ps::onLayer("0"), block, AcGePoint3d(50, 0, 0));
   AcDbObjectId boxed = sim::db::addUnmodelledSolid(ps::onLayer("0", 1), AcGePoint3d(0, 60, 0), AcGePoint3d(10, 70, 0));

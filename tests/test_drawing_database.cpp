@@ -7,12 +7,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/acdb_symbols.h"
 #include "sim/core/db/cross_cast.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/selection.h"
@@ -522,6 +524,65 @@ TEST_F(Database, PolylinesFollowTheirVerticesErasedAndBack) {
     setErased(verticesOf(id)[2], false);
     EXPECT_EQ(top(), 4);
   }
+}
+
+// An entity that counts its ends, to see who ends it.
+class Counted : public DbEntity<AcDbEntity> {
+ public:
+  explicit Counted(int& ended) : mEnded(ended) {}
+  ~Counted() override { ++mEnded; }
+  bool extents(Extents& box, const AcGeMatrix3d*) const override {
+    box.add(AcGePoint3d(0, 0, 0));
+    return true;
+  }
+
+ private:
+  int& mEnded;
+};
+
+// An entity or object the drawing refuses (a bad property, a handle taken)
+// is ended there and then and leaves nothing in the table; one it takes is
+// the drawing's until the drawing is reset. Refused polylines and
+// references end their vertices and attributes too (the sanitized build
+// sees a leak).
+TEST_F(Database, RefusedAdditionsEndWhatTheyWereGiven) {
+  EntityProps taken;
+  taken.handle = handleOf(lineAt(0));
+  EntityProps badColour;
+  badColour.color = 300;
+  for (const EntityProps& props : {taken, badColour}) {
+    int ended = 0;
+    size_t before = objectCount();
+    EXPECT_TRUE(addEntity(std::make_unique<Counted>(ended), props).isNull());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(objectCount(), before);
+  }
+  int ended = 0;
+  EXPECT_FALSE(addEntity(std::make_unique<Counted>(ended), EntityProps()).isNull());
+  EXPECT_EQ(ended, 0);
+  sim::reset();
+  EXPECT_EQ(ended, 1);
+
+  uint64_t handle = handleOf(lineAt(0));
+  Polyline2dParams flat;
+  Polyline3dParams spatial;
+  for (int i = 0; i < 3; ++i) {
+    flat.vertices.push_back({AcGePoint3d(i, 0, 0)});
+    spatial.vertices.push_back({AcGePoint3d(i, 0, 0)});
+  }
+  flat.vertices[1].handle = handle;
+  spatial.vertices[1].handle = handle;
+  EXPECT_TRUE(add2dPolyline(EntityProps(), flat).isNull());
+  EXPECT_TRUE(add3dPolyline(EntityProps(), spatial).isNull());
+  BlockReferenceParams reference;
+  reference.block = addBlock("B");
+  AttributeParams attribute;
+  attribute.text.height = 1;
+  attribute.tag = "T";
+  reference.attributes = {attribute, attribute};
+  reference.attributes[1].props.handle = handle;
+  EXPECT_TRUE(addInsert(badColour, reference).isNull());
+  EXPECT_FALSE(addInsert(EntityProps(), reference).isNull());  // without the attribute whose handle is taken
 }
 
 TEST_F(Database, SymbolTablesNamesAndExtendedData) {

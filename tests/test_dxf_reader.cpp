@@ -18,7 +18,9 @@
 #include "host/acdb_entities2.h"
 #include "sim/core/db/database.h"
 #include "sim/core/db/entities2.h"
+#include "sim/core/db/generic_entity.h"
 #include "sim/core/db/symbols.h"
+#include "sim/core/dxf/dxf_entities.h"
 #include "sim/core/dxf/dxf_reader.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
@@ -321,6 +323,88 @@ TEST_F(DxfReaderTest, RefusesFaultyFilesNamingTheLine) {
   fault.line = 12;
   fault.message = "bad";
   EXPECT_EQ(fault.describeFault("a.dxf"), "a.dxf:12: bad");
+}
+
+// Each DXF name the reader treats apart makes its class (a generic entity
+// for the names it only places), and a zero extrusion direction is a fault
+// exactly for the kinds placed in the coordinate system of theirs.
+TEST_F(DxfReaderTest, EveryKnownDxfNameMakesItsClass) {
+  struct Case {
+    std::string name;
+    std::string records;  // "@" where an extrusion direction may go
+    std::string className;
+    bool placed;
+    bool modelled = true;
+  };
+  const std::string xy = "8\n0\n10\n1\n20\n2\n@";
+  const std::string dim = xy + "11\n2\n21\n2\n13\n1\n23\n1\n14\n2\n24\n1\n15\n3\n25\n3\n";
+  const std::string corners = xy + "11\n3\n21\n2\n12\n1\n22\n4\n";
+  auto body = [](const std::string& name, const std::string& className) {
+    return Case{name, "0\n" + name + "\n8\n0\n@", className, false};
+  };
+  const std::vector<Case> cases = {
+      {"POINT", "0\nPOINT\n" + xy, "AcDbPoint", true},
+      {"LINE", "0\nLINE\n" + xy + "11\n3\n21\n4\n", "AcDbLine", true},
+      {"CIRCLE", "0\nCIRCLE\n" + xy + "40\n1\n", "AcDbCircle", true},
+      {"ARC", "0\nARC\n" + xy + "40\n1\n50\n0\n51\n90\n", "AcDbArc", true},
+      {"ELLIPSE", "0\nELLIPSE\n" + xy + "11\n1\n21\n0\n40\n0.5\n", "AcDbEllipse", false},
+      {"SPLINE", "0\nSPLINE\n8\n0\n@71\n1\n10\n0\n20\n0\n10\n1\n20\n1\n", "AcDbSpline", false},
+      {"LWPOLYLINE", "0\nLWPOLYLINE\n8\n0\n@90\n2\n10\n0\n20\n0\n10\n1\n20\n1\n", "AcDbPolyline", true},
+      {"POLYLINE", "0\nPOLYLINE\n66\n1\n" + xy + "0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nSEQEND\n",
+       "AcDb2dPolyline", true},
+      {"INSERT", "0\nINSERT\n2\nB\n" + xy, "AcDbBlockReference", true},
+      {"TEXT", "0\nTEXT\n" + xy + "40\n1\n1\nx\n", "AcDbText", true},
+      {"ATTDEF", "0\nATTDEF\n" + xy + "40\n1\n1\nx\n2\nTAG\n3\nWhat?\n", "AcDbAttributeDefinition", true},
+      {"DIMENSION", "0\nDIMENSION\n70\n0\n" + dim, "AcDbRotatedDimension", true},
+      {"ARC_DIMENSION", "0\nARC_DIMENSION\n" + dim, "AcDbArcDimension", false},
+      {"LARGE_RADIAL_DIMENSION", "0\nLARGE_RADIAL_DIMENSION\n70\n9\n" + dim, "AcDbRadialDimensionLarge", false},
+      {"VIEWPORT", "0\nVIEWPORT\n" + xy + "40\n10\n41\n10\n69\n2\n", "AcDbViewport", false},
+      {"IMAGE", "0\nIMAGE\n" + xy + "11\n1\n21\n0\n12\n0\n22\n1\n13\n10\n23\n10\n", "AcDbRasterImage", false},
+      body("3DSOLID", "AcDb3dSolid"),
+      body("REGION", "AcDbRegion"),
+      body("BODY", "AcDbBODY"),
+      body("SURFACE", "AcDbSURFACE"),
+      body("EXTRUDEDSURFACE", "AcDbEXTRUDEDSURFACE"),
+      body("LOFTEDSURFACE", "AcDbLOFTEDSURFACE"),
+      body("REVOLVEDSURFACE", "AcDbREVOLVEDSURFACE"),
+      body("SWEPTSURFACE", "AcDbSWEPTSURFACE"),
+      body("PLANESURFACE", "AcDbPLANESURFACE"),
+      body("NURBSURFACE", "AcDbNURBSURFACE"),
+      // An attribute is only read as a reference's.
+      {"ATTRIB", "0\nINSERT\n66\n1\n2\nB\n8\n0\n10\n0\n20\n0\n0\nATTRIB\n" + xy + "40\n1\n1\nx\n2\nTAG\n0\nSEQEND\n",
+       "AcDbBlockReference", true, false},
+      {"SOLID", "0\nSOLID\n" + corners, "AcDbSOLID", true, false},
+      {"TRACE", "0\nTRACE\n" + corners, "AcDbTRACE", true, false},
+      {"SHAPE", "0\nSHAPE\n" + xy + "40\n1\n2\nBOX\n", "AcDbSHAPE", true, false},
+      {"HATCH", "0\nHATCH\n" + xy, "AcDbHATCH", true, false},
+      {"MTEXT", "0\nMTEXT\n" + xy + "40\n1\n1\nx\n", "AcDbMTEXT", true, false},
+      {"WIPEOUT", "0\nWIPEOUT\n" + xy + "11\n1\n21\n0\n12\n0\n22\n1\n", "AcDbWIPEOUT", false, false},
+  };
+  std::map<std::string, bool> covered;
+  for (const Case& c : cases) covered[c.name] = c.modelled;
+  for (bool modelled : {true, false})
+    for (std::string_view name : sim::dxf::entityKindNames(modelled)) {
+      auto it = covered.find(std::string(name));
+      EXPECT_TRUE(it != covered.end() && it->second == modelled) << name << " has no case here";
+    }
+  auto withNormal = [](std::string text, const std::string& normal) { return text.replace(text.find('@'), 1, normal); };
+  for (const Case& c : cases) {
+    sim::reset();
+    sim::dxf::ReadResult r = sim::dxf::readDxfText(drawing(withNormal(c.records, "")));
+    ASSERT_TRUE(r.ok) << c.name << ": " << r.message;
+    AcDbObjectId id = sim::db::lastEntity();
+    ASSERT_NE(sim::db::find(id), nullptr) << c.name;
+    const AcRxClass* made = sim::db::find(id)->host()->isA();
+    EXPECT_STREQ(made->name(), c.className.c_str()) << c.name;
+    if (c.name != "ATTRIB") {
+      EXPECT_STREQ(made->dxfName(), c.name.c_str());
+      EXPECT_EQ(sim::db::genericShapeOf(id) == nullptr, c.modelled) << c.name;
+    }
+    sim::reset();
+    r = sim::dxf::readDxfText(drawing(withNormal(c.records, "210\n0\n220\n0\n230\n0\n")));
+    EXPECT_EQ(!r.ok && r.message.find("bad extrusion direction") != std::string::npos, c.placed)
+        << c.name << ": " << r.message;
+  }
 }
 
 TEST_F(DxfReaderTest, ConstructionLinesRunAcrossTheDrawingsExtentsAndKeepThem) {

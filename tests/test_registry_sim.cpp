@@ -378,6 +378,8 @@ TEST_F(RegistrySim, RegFileFaultsNameTheLineAndChangeNothing) {
            Case{"[HKEY_CURRENT_USER\\S]\n\"X\"=\"\xff\"\n", "line 4: the text is not UTF-8"},
            Case{"[HKEY_CURRENT_USER\\S]\n\"X\" dword:1\n", "line 4: expected \"=\""},
            Case{"[HKEY_CURRENT_USER\\S]\n\"X\"=number\n", "line 4: unknown value data \"number\""},
+           // The file's control characters never reach the terminal as they are.
+           Case{"[HKEY_CURRENT_USER\\S]\n\"X\"=\x1b[2Jnumber\n", "line 4: unknown value data \"?[2Jnumber\""},
            Case{"[HKEY_CURRENT_USER\\S]\nX=1\n", "line 4: expected a [key] or a \"name\"=value line"},
            Case{"[-HKEY_CURRENT_USER\\S]\n\"X\"=\"\"\n", "line 4: a value below a deleted key"},
            Case{"[-HKEY_LOCAL_MACHINE]\n", "line 3: a root key cannot be deleted"},
@@ -527,8 +529,8 @@ TEST_F(RegistrySim, ConfigurationFileFeedsAgetcfg) {
                  "  AppData/Vistrel/TimerInterval = 250ms\r\n"
                  "; another comment\n"
                  "AppData/Vistrel/FontTypeface=\n");
-  std::string error;
-  ASSERT_TRUE(sim::editor::loadConfigFile(dir.file("config.txt"), &error)) << error;
+  sim::Fault fault = sim::editor::loadConfigFile(dir.file("config.txt"));
+  ASSERT_FALSE(fault.any()) << fault.describe();
   struct Case {
     const char* key;
     int len;
@@ -545,8 +547,8 @@ TEST_F(RegistrySim, ConfigurationFileFeedsAgetcfg) {
     EXPECT_STREQ(buf, c.text) << c.key;
   }
   writeWholeFile(dir.file("broken.txt"), "A=1\nno equals sign\n");
-  EXPECT_FALSE(sim::editor::loadConfigFile(dir.file("broken.txt"), &error));
-  EXPECT_EQ(error, dir.file("broken.txt") + ":2: expected key=value");
+  EXPECT_EQ(sim::editor::loadConfigFile(dir.file("broken.txt")).describe(),
+            dir.file("broken.txt") + ":2: expected key=value");
   char buf[16];
   EXPECT_EQ(ads_agetcfg("A", buf, sizeof buf), RTERROR) << "a faulty file adds nothing";
 }

@@ -169,9 +169,9 @@ std::string regExport(HKEY root, const std::string& path) { return exportText(ro
 
 bool regImport(const std::string& text, std::string* error) {
   std::vector<RegChange> changes;
-  codec::RegFault fault;
+  Fault fault;
   if (!codec::parseRegText(text, changes, fault)) {
-    if (error) *error = "line " + std::to_string(fault.line) + ": " + fault.what;
+    if (error) *error = fault.describe();
     return false;
   }
   apply(changes);
@@ -185,9 +185,10 @@ bool regLoadFile(const std::string& path, std::string* error, bool* missing) {
     return false;
   }
   std::vector<RegChange> changes;
-  codec::RegFault fault;
+  Fault fault;
   if (!codec::parseRegText(bytes, changes, fault)) {
-    if (error) *error = path + ":" + std::to_string(fault.line) + ": " + fault.what;
+    fault.file = path;
+    if (error) *error = fault.describe();
     return false;
   }
   // What the store holds now is what it held before, with the file's
@@ -225,10 +226,9 @@ bool regSaveFile(const std::string& path, std::string* error) {
         // have left it, with this session's changes.
         if (!current) return fileText(now, bytes, why);
         std::vector<RegChange> held;
-        codec::RegFault fault;
+        Fault fault;
         if (!codec::parseRegText(*current, held, fault)) {
-          why = "the file changed meanwhile and is not a registry file: line " + std::to_string(fault.line) + ": " +
-                fault.what;
+          why = "the file changed meanwhile and is not a registry file: " + fault.describe();
           return false;
         }
         codec::RegSnapshot file;

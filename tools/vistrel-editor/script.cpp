@@ -322,19 +322,43 @@ bool ScriptRunner::ask(const std::string& prompt, std::string& answer) {
   return true;
 }
 
+bool ScriptRunner::goesOn() {
+  if (!mFailure.any()) mFailure = mSession.fontFault();
+  if (mFailure.any() || mSession.quitRequested()) return false;
+  // What the last command changed reaches the file before the next is
+  // typed; a change that cannot be kept ends the run.
+  if (std::string fault = mSession.saveIfChanged(); !fault.empty()) {
+    mFailure = Failure{2, fault};
+    return false;
+  }
+  mWriter.flushLines();
+  if (!mPendingNote.empty()) mWriter.note(mPendingNote);
+  mPendingNote.clear();
+  return true;
+}
+
+bool ScriptRunner::countInterrupts(Typed got) {
+  if (got != Typed::kInterrupt || sim::editor::activeCommandDepth() != 0) {
+    mInterrupts = 0;
+    return true;
+  }
+  if (++mInterrupts < 2) return true;
+  mWriter.promptShown();
+  mWriter.note("\n");
+  return false;
+}
+
+bool ScriptRunner::keyTyped(Typed got, std::string& line) {
+  if (mReader.echoes()) mWriter.promptShown();
+  if (got == Typed::kEnd) return false;
+  if (mInterrupts == 1) mPendingNote = "(Ctrl-C again, QUIT or EXIT ends the session)\n";
+  line = sim::editor::kEscape;
+  return true;
+}
+
 bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
   for (;;) {
-    if (!mFailure.any()) mFailure = mSession.fontFault();
-    if (mFailure.any() || mSession.quitRequested()) return false;
-    // What the last command changed reaches the file before the next is
-    // typed; a change that cannot be kept ends the run.
-    if (std::string fault = mSession.saveIfChanged(); !fault.empty()) {
-      mFailure = Failure{2, fault};
-      return false;
-    }
-    mWriter.flushLines();
-    if (!mPendingNote.empty()) mWriter.note(mPendingNote);
-    mPendingNote.clear();
+    if (!goesOn()) return false;
     // Lines given to type go to the command line as they are.
     if (!mTyped.empty()) {
       line = mTyped.front();
@@ -343,28 +367,8 @@ bool ScriptRunner::nextTyped(const std::string& prompt, std::string& line) {
     }
     std::string raw;
     Typed got = mReader.next(sim::codec::toUtf8(sim::codec::kAnsiCodePage, prompt), raw);
-    bool atCommandPrompt = sim::editor::activeCommandDepth() == 0;
-    if (got == Typed::kInterrupt && atCommandPrompt) {
-      if (++mInterrupts >= 2) {
-        mWriter.promptShown();
-        mWriter.note("\n");
-        return false;
-      }
-    } else {
-      mInterrupts = 0;
-    }
-    switch (got) {
-      case Typed::kEnd:
-        if (mReader.echoes()) mWriter.promptShown();
-        return false;
-      case Typed::kCancel:
-      case Typed::kInterrupt:
-        if (mReader.echoes()) mWriter.promptShown();
-        if (mInterrupts == 1) mPendingNote = "(Ctrl-C again, QUIT or EXIT ends the session)\n";
-        line = sim::editor::kEscape;
-        return true;
-      case Typed::kLine: break;
-    }
+    if (!countInterrupts(got)) return false;
+    if (got != Typed::kLine) return keyTyped(got, line);
     // No key types a NUL: a line holding one is not text (a binary file).
     if (raw.find('\0') != std::string::npos) {
       mFailure = Failure{2, mReader.where() + ": a NUL byte: not a line of text"};

@@ -93,6 +93,13 @@ class ScriptRunner {
  private:
   // The command line's line source: directives run here, typed lines go on.
   bool nextTyped(const std::string& prompt, std::string& line);
+  // Before each line: false when the run ends first.
+  bool goesOn();
+  // Counts Ctrl-C at the command prompt: false at the second in a row.
+  bool countInterrupts(Typed got);
+  // The end of input, Esc or Ctrl-C: false when it ends the session, else
+  // `line` is the escape.
+  bool keyTyped(Typed got, std::string& line);
   // Runs a directive; `escape` is set for @esc. A fault names what is wrong.
   std::string directive(const std::string& text, bool& escape);
 

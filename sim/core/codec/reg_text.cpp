@@ -53,13 +53,13 @@ int hexDigit(char c) {
 
 // The file's bytes as UTF-8 text: UTF-16 with its byte-order mark (regedit
 // writes little-endian) is converted, a UTF-8 byte-order mark dropped.
-bool decodeFile(std::string_view bytes, std::string& text, RegFault& fault) {
+bool decodeFile(std::string_view bytes, std::string& text, Fault& fault) {
   bool le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
   bool be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
   if (le || be) {
     if (utf16ToUtf8(bytes.substr(2), be, text)) return true;
-    fault = RegFault{int(std::count(text.begin(), text.end(), '\n')) + 1,
-                     std::string("the file is not well-formed UTF-16") + (be ? "BE" : "LE")};
+    fault = Fault{int(std::count(text.begin(), text.end(), '\n')) + 1,
+                  std::string("the file is not well-formed UTF-16") + (be ? "BE" : "LE")};
     return false;
   }
   text.assign(bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes);
@@ -81,7 +81,7 @@ class Parser {
   }
 
   // The file's changes in file order, or the first fault with its line.
-  bool parse(std::vector<RegChange>& changes, RegFault& fault) {
+  bool parse(std::vector<RegChange>& changes, Fault& fault) {
     size_t i = 0;
     if (!readHeader(i, fault)) return false;
     for (++i; i < mLines.size(); ++i) {
@@ -97,8 +97,8 @@ class Parser {
 
  private:
   // Records a fault of the file at a line; false, to be returned at once.
-  static bool fail(RegFault& fault, int line, const std::string& what) {
-    fault = RegFault{line, what};
+  static bool fail(Fault& fault, int line, const std::string& what) {
+    fault = Fault{line, what};
     return false;
   }
 
@@ -109,7 +109,7 @@ class Parser {
   }
 
   // The first line that is not blank, which names the version; `i` moves to it.
-  bool readHeader(size_t& i, RegFault& fault) {
+  bool readHeader(size_t& i, Fault& fault) {
     while (i < mLines.size() && trim(mLines[i]).empty()) ++i;
     if (i == mLines.size()) {
       // The lines the file has: the text after its last line end is none.
@@ -534,7 +534,7 @@ const char* regRootName(RegRoot root) {
   return root == RegRoot::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
 }
 
-bool parseRegText(std::string_view bytes, std::vector<RegChange>& changes, RegFault& fault) {
+bool parseRegText(std::string_view bytes, std::vector<RegChange>& changes, Fault& fault) {
   changes.clear();
   std::string text;
   if (!decodeFile(bytes, text, fault)) return false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/hostapi.h"
+#include "sim/core/codec/input_fault.h"
 
 namespace sim::codec {
 
@@ -44,15 +45,10 @@ struct RegChange {
   std::vector<unsigned char> data;
 };
 
-// Where and why a text was refused.
-struct RegFault {
-  int line = 0;
-  std::string what;
-};
-
 // Reads a whole .reg text (the file's bytes, with or without a byte-order
-// mark) into its changes, in file order; false with the first fault.
-HOSTAPI bool parseRegText(std::string_view bytes, std::vector<RegChange>& changes, RegFault& fault);
+// mark) into its changes, in file order; false with the first fault (its
+// line; the caller names the file).
+HOSTAPI bool parseRegText(std::string_view bytes, std::vector<RegChange>& changes, Fault& fault);
 
 // One stored value as a writer reads it.
 struct RegEntry {

@@ -312,40 +312,34 @@ AcDbObjectId addBlockReference(const EntityProps& props, AcDbObjectId block, con
 AcDbObjectId addInsert(const EntityProps& props, const BlockReferenceParams& params) {
   if (params.columns < 1 || params.rows < 1 || params.columns > 32767 || params.rows > 32767) return AcDbObjectId();
   AttributeOwner* owner = nullptr;
-  EntityCore* r = nullptr;
+  std::unique_ptr<EntityCore> r;
   bool placed = false;
   if (params.columns > 1 || params.rows > 1) {
-    auto* m = new MInsertBlock;
+    auto m = std::make_unique<MInsertBlock>();
     m->mColumns = Adesk::UInt16(params.columns);
     m->mRows = Adesk::UInt16(params.rows);
     m->mColumnSpacing = params.columnSpacing;
     m->mRowSpacing = params.rowSpacing;
-    placed = place(m, params);
-    owner = m;
-    r = m;
+    placed = place(m.get(), params);
+    owner = m.get();
+    r = std::move(m);
   } else {
-    auto* b = new BlockReference;
-    placed = place(b, params);
-    owner = b;
-    r = b;
+    auto b = std::make_unique<BlockReference>();
+    placed = place(b.get(), params);
+    owner = b.get();
+    r = std::move(b);
   }
-  if (!placed) {
-    delete r;
-    return AcDbObjectId();
-  }
+  if (!placed) return AcDbObjectId();
   // The attributes join the table first, so that the reference's extents
   // hold them when it enters the drawing; then the reference takes them over.
   for (const AttributeParams& a : params.attributes) {
-    EntityCore* attribute = newAttribute(a);
-    if (!attribute || !resolveProps(*attribute, a.props)) {
-      delete attribute;
-      continue;
-    }
-    AcDbObjectId id = addObject(attribute, AcDbObjectId(), a.props.handle);
+    std::unique_ptr<EntityCore> attribute = newAttribute(a);
+    if (!attribute || !resolveProps(*attribute, a.props)) continue;
+    AcDbObjectId id = addObject(std::move(attribute), AcDbObjectId(), a.props.handle);
     if (!id.isNull()) owner->mAttributes.push_back(id);
   }
   std::vector<AcDbObjectId> attributes = owner->mAttributes;
-  AcDbObjectId id = addEntity(r, props);
+  AcDbObjectId id = addEntity(std::move(r), props);
   for (AcDbObjectId a : attributes)
     if (ObjectCore* o = find(a)) {
       o->mOwner = id;

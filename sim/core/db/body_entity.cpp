@@ -177,32 +177,29 @@ GenericShape bodyShape(const acis::Body& body) {
 }
 
 template <class T>
-AcDbObjectId add(T* e, const EntityProps& props, const std::shared_ptr<const acis::Body>& body) {
-  if (!body) {
-    delete e;
-    return AcDbObjectId();
-  }
+AcDbObjectId add(std::unique_ptr<T> e, const EntityProps& props, const std::shared_ptr<const acis::Body>& body) {
+  if (!body) return AcDbObjectId();
   e->mShape = bodyShape(*body);
   e->mBody = body;
-  return addEntity(e, props);
+  return addEntity(std::move(e), props);
 }
 
 }  // namespace
 
 AcDbObjectId addBodySolid(const EntityProps& props, const std::shared_ptr<const acis::Body>& body) {
-  return add(new BodySolid, props, body);
+  return add(std::make_unique<BodySolid>(), props, body);
 }
 
 AcDbObjectId addBodyRegion(const EntityProps& props, const std::shared_ptr<const acis::Body>& body) {
-  return add(new BodyRegion, props, body);
+  return add(std::make_unique<BodyRegion>(), props, body);
 }
 
 AcDbObjectId addBodyEntity(const EntityProps& props, const std::string& dxfName,
                            const std::shared_ptr<const acis::Body>& body) {
   if (dxfName.empty()) return AcDbObjectId();
-  auto* e = new BodySurface;
+  auto e = std::make_unique<BodySurface>();
   e->mClass = genericClass(dxfName);
-  return add(e, props, body);
+  return add(std::move(e), props, body);
 }
 
 bool setBody(AcDbObjectId id, std::shared_ptr<const acis::Body> body) {

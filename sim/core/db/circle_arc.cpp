@@ -119,25 +119,25 @@ AcDbObjectId makeArc(const resbuf* groups, const EntityProps& props) {
 AcDbObjectId addCircle(const EntityProps& props, const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                        double thickness) {
   if (!(radius > 0) || normal.length() < 1e-12) return AcDbObjectId();
-  auto* c = new Circle;
+  auto c = std::make_unique<Circle>();
   c->mCenter = center;
   c->mRadius = radius;
   c->mNormal = normal.normal();
   c->mThickness = thickness;
-  return addEntity(c, props);
+  return addEntity(std::move(c), props);
 }
 
 AcDbObjectId addArc(const EntityProps& props, const AcGePoint3d& center, double radius, double startAngle,
                     double endAngle, const AcGeVector3d& normal, double thickness) {
   if (!(radius > 0) || normal.length() < 1e-12) return AcDbObjectId();
-  auto* a = new Arc;
+  auto a = std::make_unique<Arc>();
   a->mCenter = center;
   a->mRadius = radius;
   a->mStart = geom::reducedAngle(startAngle);
   a->mEnd = geom::reducedAngle(endAngle);
   a->mNormal = normal.normal();
   a->mThickness = thickness;
-  return addEntity(a, props);
+  return addEntity(std::move(a), props);
 }
 
 }  // namespace sim::db

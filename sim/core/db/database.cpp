@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "sim/core/db/cross_cast.h"
@@ -184,7 +185,7 @@ class HandleTable {
 
 // The one drawing of the substitute editor.
 struct Drawing {
-  std::vector<ObjectCore*> objects;  // object id n is objects[n - 1]
+  std::vector<std::unique_ptr<ObjectCore>> objects;  // object id n is objects[n - 1]
   HandleTable handles;
   uint64_t nextHandle = 1;
   long generation = 1;
@@ -284,7 +285,6 @@ void contentsChanged(AcDbObjectId owner) {
 void resetDrawing() {
   Drawing& d = dwg();
   ++d.blockContents;
-  for (ObjectCore* o : d.objects) delete o;
   d.objects.clear();
   d.objects.shrink_to_fit();
   arena().clear();
@@ -320,24 +320,24 @@ long blockContentsGeneration() { return dwg().blockContents; }
 
 // ---- objects ------------------------------------------------------------------------
 
-AcDbObjectId addObject(ObjectCore* object, AcDbObjectId owner, uint64_t handle) {
+AcDbObjectId addObject(std::unique_ptr<ObjectCore> object, AcDbObjectId owner, uint64_t handle) {
   Drawing& d = dwg();
   if (!object) return AcDbObjectId();
   if (handle == 0) {
     while (d.nextHandle == 0 || d.handles.has(d.nextHandle)) ++d.nextHandle;  // 0 is no handle
     handle = d.nextHandle++;
   } else if (d.handles.has(handle)) {
-    delete object;
     return AcDbObjectId();
   }
-  d.objects.push_back(object);
+  object->mOwner = owner;
+  object->mHandle = handle;
+  d.objects.push_back(std::move(object));
   uint32_t index = uint32_t(d.objects.size());
   d.handles.add(handle, index);
   if (handle >= d.nextHandle && handle != UINT64_MAX) d.nextHandle = handle + 1;
-  object->mId.setFromOldId(index);
-  object->mOwner = owner;
-  object->mHandle = handle;
-  return object->mId;
+  ObjectCore& added = *d.objects.back();
+  added.mId.setFromOldId(index);
+  return added.mId;
 }
 
 void reserveHandles(uint64_t floor) {
@@ -347,7 +347,7 @@ void reserveHandles(uint64_t floor) {
 ObjectCore* find(AcDbObjectId id) {
   intptr_t n = id.asOldId();
   if (n <= 0 || size_t(n) > dwg().objects.size()) return nullptr;
-  return dwg().objects[size_t(n) - 1];
+  return dwg().objects[size_t(n) - 1].get();
 }
 
 EntityCore* findEntity(AcDbObjectId id) {
@@ -491,23 +491,22 @@ bool setXData(AcDbObjectId id, const std::string& regapp, const resbuf* groups) 
 
 // ---- entities ---------------------------------------------------------------------------
 
-AcDbObjectId addEntity(EntityCore* e, const EntityProps& props) {
-  if (!e) return AcDbObjectId();
+AcDbObjectId addEntity(std::unique_ptr<EntityCore> entity, const EntityProps& props) {
+  if (!entity) return AcDbObjectId();
   AcDbObjectId block = props.block.isNull() ? modelSpace() : props.block;
   BlockRecord* owner = findAs<BlockRecord>(block);
-  if (!owner || props.color < 0 || props.color > 256 || props.layer.empty() || props.linetype.empty()) {
-    delete e;
+  if (!owner || props.color < 0 || props.color > 256 || props.layer.empty() || props.linetype.empty())
     return AcDbObjectId();
-  }
   AcDbObjectId layer = props.layerRecord.isNull() ? layerId(props.layer) : props.layerRecord;
   if (layer.isNull()) layer = addLayer(props.layer);
   AcDbObjectId linetype = props.linetypeRecord.isNull() ? linetypeId(props.linetype) : props.linetypeRecord;
   if (linetype.isNull()) linetype = addLinetype(props.linetype);
+  EntityCore* e = entity.get();  // the drawing's once it is added
   e->mLayer = layer;
   e->mLinetype = linetype;
   e->mColor = uint16_t(props.color);
   e->mInvisible = props.invisible;
-  AcDbObjectId id = addObject(e, block, props.handle);
+  AcDbObjectId id = addObject(std::move(entity), block, props.handle);
   if (id.isNull()) return id;
   owner->mEntities.push_back(id);
   contentsChanged(block);
@@ -542,7 +541,7 @@ AcDbObjectId lastEntity() {
   const auto& objs = dwg().objects;
   AcDbObjectId ms = modelSpace(), ps = paperSpace();
   for (size_t i = objs.size(); i > 0; --i) {
-    ObjectCore* o = objs[i - 1];
+    const ObjectCore* o = objs[i - 1].get();
     if (o->isEntity() && !o->mErased && (o->mOwner == ms || o->mOwner == ps)) return o->mId;
   }
   return AcDbObjectId();

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,10 @@ class DbEntity : public DbObject<Host, EntityCore> {
 
 // ---- objects ------------------------------------------------------------------
 
-// Takes ownership and gives the object its id, owner and handle (0: the
-// next free one). Null id when the handle is taken.
-HOSTAPI AcDbObjectId addObject(ObjectCore* object, AcDbObjectId owner, uint64_t handle = 0);
+// Takes the object into the drawing and gives it its id, owner and handle
+// (0: the next free one). Null id when the handle is taken: the object is
+// gone then.
+HOSTAPI AcDbObjectId addObject(std::unique_ptr<ObjectCore> object, AcDbObjectId owner, uint64_t handle = 0);
 HOSTAPI ObjectCore* find(AcDbObjectId id);
 HOSTAPI EntityCore* findEntity(AcDbObjectId id);
 template <class T>
@@ -217,10 +219,11 @@ struct EntityProps {
   uint64_t handle = 0;
 };
 
-// Adds an entity of any kind (takes ownership): resolves the properties,
-// enters it in its block, in the spatial index when the block is model
-// space, and grows the drawing's extents. Null id on a bad property.
-HOSTAPI AcDbObjectId addEntity(EntityCore* entity, const EntityProps& props);
+// Adds an entity of any kind: resolves the properties, enters it in its
+// block, in the spatial index when the block is model space, and grows the
+// drawing's extents. Null id on a bad property or a taken handle: the
+// entity is gone then.
+HOSTAPI AcDbObjectId addEntity(std::unique_ptr<EntityCore> entity, const EntityProps& props);
 // Live entities of a block, in the order they were added.
 HOSTAPI std::vector<AcDbObjectId> blockEntities(AcDbObjectId block);
 HOSTAPI size_t liveEntityCount(AcDbObjectId block);

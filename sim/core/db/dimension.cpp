@@ -127,8 +127,8 @@ class LargeRadial : public DimensionBase<AcDbDimension> {
 };
 
 template <class T>
-EntityCore* make(const DimensionParams& params, AcDbObjectId style) {
-  auto* d = new T;
+std::unique_ptr<EntityCore> make(const DimensionParams& params, AcDbObjectId style) {
+  auto d = std::make_unique<T>();
   d->mParams = params;
   d->mParams.acadXData = nullptr;  // copied into the drawing's extended data
   d->mParams.normal = params.normal.normal();
@@ -146,7 +146,7 @@ AcDbObjectId addDimension(const EntityProps& props, const DimensionParams& param
     if (style.isNull()) style = addDimStyle(params.style);
     if (style.isNull()) return AcDbObjectId();
   }
-  EntityCore* e = nullptr;
+  std::unique_ptr<EntityCore> e;
   switch (params.kind) {
     case DimensionKind::kRotated: e = make<Rotated>(params, style); break;
     case DimensionKind::kAligned: e = make<Aligned>(params, style); break;
@@ -159,7 +159,7 @@ AcDbObjectId addDimension(const EntityProps& props, const DimensionParams& param
     case DimensionKind::kLargeRadial: e = make<LargeRadial>(params, style); break;
   }
   if (!e) return AcDbObjectId();
-  AcDbObjectId id = addEntity(e, props);
+  AcDbObjectId id = addEntity(std::move(e), props);
   if (!id.isNull() && params.acadXData) setXData(id, "ACAD", params.acadXData);
   return id;
 }

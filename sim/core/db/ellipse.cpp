@@ -69,14 +69,14 @@ AcDbObjectId addEllipse(const EntityProps& props, const AcGePoint3d& center, con
     return AcDbObjectId();
   AcGeVector3d n = normal.normal();
   if (std::fabs(n.dotProduct(majorAxis.normal())) > 1e-9) return AcDbObjectId();
-  auto* e = new Ellipse;
+  auto e = std::make_unique<Ellipse>();
   e->mCenter = center;
   e->mNormal = n;
   e->mMajor = majorAxis;
   e->mRatio = radiusRatio;
   e->mStart = geom::reducedAngle(startParam);
   e->mEnd = geom::reducedAngle(endParam);
-  return addEntity(e, props);
+  return addEntity(std::move(e), props);
 }
 
 }  // namespace sim::db

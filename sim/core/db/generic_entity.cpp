@@ -122,10 +122,10 @@ AcDbObjectId addGenericEntity(const EntityProps& props, const std::string& dxfNa
       if (polygon.size() < 3) return AcDbObjectId();
   for (const auto& path : shape.paths)
     if (path.points.empty()) return AcDbObjectId();
-  auto* e = new GenericEntity;
+  auto e = std::make_unique<GenericEntity>();
   e->mClass = genericClass(dxfName);
   e->mShape = shape;
-  return addEntity(e, props);
+  return addEntity(std::move(e), props);
 }
 
 const GenericShape* genericShapeOf(AcDbObjectId id) {

@@ -377,7 +377,7 @@ bool conicHit(const PickQuery& q, const Conic& c, double& distance, std::unique_
   pts.reserve(size_t(n) + 1);
   for (int i = 0; i <= n; ++i) pts.push_back(c.at(c.start + (c.end - c.start) * i / n));
   if (!keep) return polylineHit(q, pts, false, distance);
-  if (!*keep) keep->reset(new ConicPolygon);
+  if (!*keep) *keep = std::make_unique<ConicPolygon>();
   ConicPolygon* kept = keep->get();
   kept->half = q.half;
   kept->points = std::move(pts);

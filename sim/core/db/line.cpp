@@ -75,12 +75,13 @@ AcDbObjectId makeLine(const resbuf* groups, const EntityProps& props) {
 AcDbObjectId addLine(const EntityProps& props, const AcGePoint3d& start, const AcGePoint3d& end,
                      const AcGeVector3d& normal, double thickness) {
   if (normal.length() < 1e-12) return AcDbObjectId();
-  auto* l = new Line;
+  auto l = std::make_unique<Line>();
   l->mStart = start;
   l->mEnd = end;
   AcGeVector3d n = normal.normal();
-  if (!(n.x == 0 && n.y == 0 && n.z == 1) || thickness != 0) l->mExtrusion.reset(new Line::Extrusion{n, thickness});
-  return addEntity(l, props);
+  if (!(n.x == 0 && n.y == 0 && n.z == 1) || thickness != 0)
+    l->mExtrusion = std::make_unique<const Line::Extrusion>(Line::Extrusion{n, thickness});
+  return addEntity(std::move(l), props);
 }
 
 }  // namespace sim::db

@@ -61,7 +61,7 @@ class LwPolyline : public BulgePathCurve<LwPolyline, CurveBase<AcDbPolyline>> {
 
 AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineParams& params) {
   if (params.normal.length() < 1e-12) return AcDbObjectId();
-  auto* p = new LwPolyline;
+  auto p = std::make_unique<LwPolyline>();
   for (const LwVertex& v : params.vertices) {
     p->mPath.push_back(PathVertex{v.x, v.y, v.bulge});
     if (params.constantWidth >= 0)
@@ -73,7 +73,7 @@ AcDbObjectId addLwPolyline(const EntityProps& props, const LwPolylineParams& par
   p->mElevation = params.elevation;
   p->mNormal = params.normal.normal();
   p->mThickness = params.thickness;
-  return addEntity(p, props);
+  return addEntity(std::move(p), props);
 }
 
 }  // namespace sim::db

@@ -48,11 +48,11 @@ AcDbObjectId makePoint(const resbuf* groups, const EntityProps& props) {
 AcDbObjectId addPoint(const EntityProps& props, const AcGePoint3d& position, const AcGeVector3d& normal,
                       double thickness) {
   if (normal.length() < 1e-12) return AcDbObjectId();
-  auto* p = new Point;
+  auto p = std::make_unique<Point>();
   p->mPosition = position;
   p->mNormal = normal.normal();
   p->mThickness = thickness;
-  return addEntity(p, props);
+  return addEntity(std::move(p), props);
 }
 
 }  // namespace sim::db

@@ -75,7 +75,7 @@ class Polyline2d : public BulgePathCurve<Polyline2d, CurveBase<AcDb2dPolyline>>,
 
 AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dParams& params) {
   if (params.normal.length() < 1e-12) return AcDbObjectId();
-  auto* p = new Polyline2d;
+  auto p = std::make_unique<Polyline2d>();
   p->mType = params.type;
   p->mDefaultStart = params.defaultStartWidth;
   p->mDefaultEnd = params.defaultEndWidth;
@@ -84,44 +84,35 @@ AcDbObjectId add2dPolyline(const EntityProps& props, const Polyline2dParams& par
   p->mThickness = params.thickness;
   p->mClosed = params.closed;
   // The vertices first, so that the polyline's extents see them; they join
-  // the drawing's table under the polyline, not a block.
-  std::vector<Vertex2dObject*> made;
+  // the drawing's table under the polyline, not a block. Until the polyline
+  // has its id they have no owner; when it cannot be made they stay behind
+  // erased.
+  std::vector<AcDbObjectId> vertices;
   for (const Vertex2d& v : params.vertices) {
-    auto* o = new Vertex2dObject;
+    auto o = std::make_unique<Vertex2dObject>();
     o->mPosition = AcGePoint3d(v.position.x, v.position.y, params.elevation);
     o->mBulge = v.bulge;
     o->mStartWidth = v.startWidth;
     o->mEndWidth = v.endWidth;
     o->mType = v.type;
-    made.push_back(o);
-  }
-  // Until the polyline has its id the vertices have no owner; when it
-  // cannot be made they stay behind erased.
-  std::vector<AcDbObjectId> vertices;
-  bool ok = true;
-  for (size_t i = 0; i < made.size(); ++i) {
-    made[i]->mColor = uint16_t(props.color);
-    AcDbObjectId vid = ok ? addObject(made[i], AcDbObjectId(), params.vertices[i].handle) : AcDbObjectId();
-    if (vid.isNull()) {
-      if (ok) made[i] = nullptr;  // deleted by addObject
-      ok = false;
-      delete made[i];
-      continue;
-    }
+    o->mColor = uint16_t(props.color);
+    AcDbObjectId vid = addObject(std::move(o), AcDbObjectId(), v.handle);
+    if (vid.isNull()) break;
     vertices.push_back(vid);
   }
+  bool ok = vertices.size() == params.vertices.size();
   p->mVertices = vertices;
-  AcDbObjectId id = ok ? addEntity(p, props) : AcDbObjectId();
-  if (!ok) delete p;
+  Polyline2d* polyline = p.get();  // the drawing's once it is added
+  AcDbObjectId id = ok ? addEntity(std::move(p), props) : AcDbObjectId();
   if (id.isNull()) {
     for (AcDbObjectId vid : vertices) find(vid)->mErased = true;
     return id;
   }
-  for (AcDbObjectId vid : p->mVertices)
+  for (AcDbObjectId vid : polyline->mVertices)
     if (auto* v = findAs<Vertex2dObject>(vid)) {
       v->mOwner = id;
-      v->mLayer = p->mLayer;
-      v->mLinetype = p->mLinetype;
+      v->mLayer = polyline->mLayer;
+      v->mLinetype = polyline->mLinetype;
     }
   return id;
 }

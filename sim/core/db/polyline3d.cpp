@@ -111,26 +111,23 @@ class Polyline3d : public CurveBase<AcDb3dPolyline>, public VertexOwner {
 }  // namespace
 
 AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dParams& params) {
-  auto* p = new Polyline3d;
+  auto p = std::make_unique<Polyline3d>();
   p->mType = params.type;
   p->mClosed = params.closed;
   std::vector<AcDbObjectId> vertices;
-  bool ok = true;
   for (const Vertex3d& v : params.vertices) {
-    if (!ok) break;
-    auto* o = new Vertex3dObject;
+    auto o = std::make_unique<Vertex3dObject>();
     o->mPosition = v.position;
     o->mType = v.type;
     o->mColor = uint16_t(props.color);
-    AcDbObjectId vid = addObject(o, AcDbObjectId(), v.handle);
-    if (vid.isNull())
-      ok = false;
-    else
-      vertices.push_back(vid);
+    AcDbObjectId vid = addObject(std::move(o), AcDbObjectId(), v.handle);
+    if (vid.isNull()) break;
+    vertices.push_back(vid);
   }
+  bool ok = vertices.size() == params.vertices.size();
   p->mVertices = vertices;
-  AcDbObjectId id = ok ? addEntity(p, props) : AcDbObjectId();
-  if (!ok) delete p;
+  Polyline3d* polyline = p.get();  // the drawing's once it is added
+  AcDbObjectId id = ok ? addEntity(std::move(p), props) : AcDbObjectId();
   if (id.isNull()) {
     for (AcDbObjectId vid : vertices) find(vid)->mErased = true;
     return id;
@@ -138,8 +135,8 @@ AcDbObjectId add3dPolyline(const EntityProps& props, const Polyline3dParams& par
   for (AcDbObjectId vid : vertices)
     if (auto* v = findAs<Vertex3dObject>(vid)) {
       v->mOwner = id;
-      v->mLayer = p->mLayer;
-      v->mLinetype = p->mLinetype;
+      v->mLayer = polyline->mLayer;
+      v->mLinetype = polyline->mLinetype;
     }
   return id;
 }

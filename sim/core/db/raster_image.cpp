@@ -92,13 +92,13 @@ class RasterImage : public DbEntity<AcDbRasterImage> {
 }  // namespace
 
 AcDbObjectId addImageDef(const ImageDefParams& params) {
-  auto* d = new ImageDef;
+  auto d = std::make_unique<ImageDef>();
   d->mSource = params.sourceFileName;
   d->mActive = params.activeFileName.empty() ? params.sourceFileName : params.activeFileName;
   d->mEmbedded = params.embedded;
   d->mSize = AcGeVector2d(params.width, params.height);
   d->mPixel = AcGeVector2d(params.pixelWidth, params.pixelHeight);
-  return addObject(d, AcDbObjectId(), params.handle);
+  return addObject(std::move(d), AcDbObjectId(), params.handle);
 }
 
 bool setImageDefinition(AcDbObjectId image, AcDbObjectId definition) {
@@ -111,7 +111,7 @@ bool setImageDefinition(AcDbObjectId image, AcDbObjectId definition) {
 AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageParams& params) {
   if (params.pixelU.length() < 1e-12 || params.pixelV.length() < 1e-12 || !(params.width > 0) || !(params.height > 0))
     return AcDbObjectId();
-  auto* r = new RasterImage;
+  auto r = std::make_unique<RasterImage>();
   r->mDef = params.definition;
   r->mOrigin = params.origin;
   r->mPixelU = params.pixelU;
@@ -124,7 +124,7 @@ AcDbObjectId addRasterImage(const EntityProps& props, const RasterImageParams& p
   r->mClipped = params.clipped;
   r->mClipType = params.clipBoundaryType;
   r->mClipBoundary = params.clipBoundary;
-  return addEntity(r, props);
+  return addEntity(std::move(r), props);
 }
 
 }  // namespace sim::db

@@ -53,14 +53,14 @@ class Region : public DbEntity<AcDbRegion> {
 
 AcDbObjectId addRegion(const EntityProps& props, const RegionParams& params) {
   if (params.loop.size() < 2 || params.normal.length() < 1e-12) return AcDbObjectId();
-  auto* r = new Region;
+  auto r = std::make_unique<Region>();
   for (const RegionVertex& v : params.loop) {
     r->mPoints.emplace_back(v.x, v.y);
     r->mBulges.push_back(v.bulge);
   }
   r->mElevation = params.elevation;
   r->mNormal = params.normal.normal();
-  return addEntity(r, props);
+  return addEntity(std::move(r), props);
 }
 
 }  // namespace sim::db

@@ -126,12 +126,12 @@ class Solid : public DbEntity<AcDb3dSolid>, public BodyFacts {
 
 AcDbObjectId add(const EntityProps& props, Kind kind, const AcGePoint3d& center, const AcGeVector3d& size,
                  double radius) {
-  auto* s = new Solid;
+  auto s = std::make_unique<Solid>();
   s->mKind = kind;
   s->mCenter = center;
   s->mSize = size;
   s->mRadius = radius;
-  return addEntity(s, props);
+  return addEntity(std::move(s), props);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 GBox toBox(const Box2& b) { return GBox(GPoint(b.minX, b.minY), GPoint(b.maxX, b.maxY)); }
 }  // namespace
 
-SpatialIndex::SpatialIndex() : mTree(new Tree) {}
+SpatialIndex::SpatialIndex() : mTree(std::make_unique<Tree>()) {}
 SpatialIndex::~SpatialIndex() = default;
 
 void SpatialIndex::insert(uint32_t id, const Box2& box) { mTree->tree.insert(Entry(toBox(box), id)); }

@@ -337,7 +337,7 @@ class Spline : public CurveBase<AcDbSpline> {
 }  // namespace
 
 AcDbObjectId addSpline(const EntityProps& props, const SplineParams& params) {
-  auto* s = new Spline;
+  auto s = std::make_unique<Spline>();
   s->mDegree = params.degree;
   s->mControl = params.controlPoints;
   s->mFit = params.fitPoints;
@@ -362,11 +362,8 @@ AcDbObjectId addSpline(const EntityProps& props, const SplineParams& params) {
   } else {
     ok = ok && params.fitPoints.size() >= 2;
   }
-  if (!ok) {
-    delete s;
-    return AcDbObjectId();
-  }
-  return addEntity(s, props);
+  if (!ok) return AcDbObjectId();
+  return addEntity(std::move(s), props);
 }
 
 }  // namespace sim::db

@@ -47,7 +47,7 @@ StyleTables& tables() {
 AcDbObjectId textStyleTable() {
   StyleTables& t = tables();
   if (t.text.isNull()) {
-    t.text = addObject(new TextStyleTableObject, AcDbObjectId());
+    t.text = addObject(std::make_unique<TextStyleTableObject>(), AcDbObjectId());
     TextStyleParams standard;
     standard.name = "STANDARD";
     addTextStyle(standard);
@@ -58,23 +58,23 @@ AcDbObjectId textStyleTable() {
 AcDbObjectId dimStyleTable() {
   StyleTables& t = tables();
   if (t.dim.isNull()) {
-    t.dim = addObject(new DimStyleTableObject, AcDbObjectId());
+    t.dim = addObject(std::make_unique<DimStyleTableObject>(), AcDbObjectId());
     addDimStyle("STANDARD");
   }
   return t.dim;
 }
 
 AcDbObjectId addTextStyle(const TextStyleParams& params) {
-  auto* r = new TextStyleRecord;
+  auto r = std::make_unique<TextStyleRecord>();
   r->mTextSize = params.textSize;
   r->mXScale = params.xScale;
   r->mOblique = params.obliquingAngle;
   r->mFileName = params.fileName;
-  return addRecord<TextStyleTableObject>(textStyleTable(), r, params.name, params.handle);
+  return addRecord<TextStyleTableObject>(textStyleTable(), std::move(r), params.name, params.handle);
 }
 
 AcDbObjectId addDimStyle(const std::string& name, uint64_t handle) {
-  return addRecord<DimStyleTableObject>(dimStyleTable(), new DimStyleRecord, name, handle);
+  return addRecord<DimStyleTableObject>(dimStyleTable(), std::make_unique<DimStyleRecord>(), name, handle);
 }
 
 AcDbObjectId textStyleId(const std::string& name) { return recordId<TextStyleTableObject>(textStyleTable(), name); }

@@ -250,10 +250,10 @@ void makeStandardRecords() {
 
 namespace {
 void makeStandard(Standard& s) {
-  s.blocks = addObject(new BlockTableObject, AcDbObjectId());
-  s.layers = addObject(new LayerTableObject, AcDbObjectId());
-  s.linetypes = addObject(new LinetypeTableObject, AcDbObjectId());
-  s.regapps = addObject(new RegAppTableObject, AcDbObjectId());
+  s.blocks = addObject(std::make_unique<BlockTableObject>(), AcDbObjectId());
+  s.layers = addObject(std::make_unique<LayerTableObject>(), AcDbObjectId());
+  s.linetypes = addObject(std::make_unique<LinetypeTableObject>(), AcDbObjectId());
+  s.regapps = addObject(std::make_unique<RegAppTableObject>(), AcDbObjectId());
   addLinetype("BYBLOCK");
   addLinetype("BYLAYER");
   addLinetype("CONTINUOUS", "Solid line");
@@ -266,7 +266,7 @@ void makeStandard(Standard& s) {
 }  // namespace
 
 AcDbObjectId addLayer(const LayerParams& params) {
-  auto* r = new LayerRecord;
+  auto r = std::make_unique<LayerRecord>();
   r->mColor = params.color;
   r->mOff = params.off;
   r->mFrozen = params.frozen;
@@ -274,7 +274,7 @@ AcDbObjectId addLayer(const LayerParams& params) {
   AcDbObjectId lt = linetypeId(params.linetype.empty() ? "CONTINUOUS" : params.linetype);
   if (lt.isNull()) lt = addLinetype(params.linetype);
   r->mLinetype = lt;
-  return addRecord<LayerTableObject>(standard().layers, r, params.name, params.handle);
+  return addRecord<LayerTableObject>(standard().layers, std::move(r), params.name, params.handle);
 }
 
 AcDbObjectId addLayer(const std::string& name, short color) {
@@ -286,20 +286,20 @@ AcDbObjectId addLayer(const std::string& name, short color) {
 
 AcDbObjectId addLinetype(const std::string& name, const std::string& description, const std::vector<double>& dashes,
                          uint64_t handle) {
-  auto* r = new LinetypeRecord;
+  auto r = std::make_unique<LinetypeRecord>();
   r->mDescription = description;
   r->mDashes = dashes;
-  return addRecord<LinetypeTableObject>(standard().linetypes, r, name, handle);
+  return addRecord<LinetypeTableObject>(standard().linetypes, std::move(r), name, handle);
 }
 
 AcDbObjectId addBlock(const std::string& name, const AcGePoint3d& origin, uint64_t handle) {
-  auto* r = new BlockRecord;
+  auto r = std::make_unique<BlockRecord>();
   r->mOrigin = origin;
-  return addRecord<BlockTableObject>(standard().blocks, r, name, handle);
+  return addRecord<BlockTableObject>(standard().blocks, std::move(r), name, handle);
 }
 
 AcDbObjectId addRegApp(const std::string& name, uint64_t handle) {
-  return addRecord<RegAppTableObject>(standard().regapps, new RegAppRecord, name, handle);
+  return addRecord<RegAppTableObject>(standard().regapps, std::make_unique<RegAppRecord>(), name, handle);
 }
 
 AcDbObjectId layerId(const std::string& name) { return recordId<LayerTableObject>(standard().layers, name); }

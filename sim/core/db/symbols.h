@@ -156,15 +156,13 @@ void makeStandardRecords();
 
 // Enters a new record in its table; null id when the name is taken or empty.
 template <class TableT, class RecordT>
-AcDbObjectId addRecord(AcDbObjectId tableId, RecordT* record, const std::string& name, uint64_t handle) {
+AcDbObjectId addRecord(AcDbObjectId tableId, std::unique_ptr<RecordT> record, const std::string& name,
+                       uint64_t handle) {
   TableT* table = findAs<TableT>(tableId);
   std::string key = symbolKey(name);
-  if (!table || key.empty() || table->mByName.count(key)) {
-    delete record;
-    return AcDbObjectId();
-  }
+  if (!table || key.empty() || table->mByName.count(key)) return AcDbObjectId();
   record->mName = name;
-  AcDbObjectId id = addObject(record, tableId, handle);
+  AcDbObjectId id = addObject(std::move(record), tableId, handle);
   if (id.isNull()) return id;
   table->mByName[key] = id;
   table->mRecords.push_back(id);

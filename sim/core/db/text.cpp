@@ -99,11 +99,11 @@ bool styleOf(const std::string& name, AcDbObjectId& id) {
 }
 
 template <class T>
-T* newText(const TextParams& params) {
+std::unique_ptr<T> newText(const TextParams& params) {
   if (params.normal.length() < 1e-12) return nullptr;
   AcDbObjectId style;
   if (!styleOf(params.style, style)) return nullptr;
-  auto* t = new T;
+  auto t = std::make_unique<T>();
   t->mParams = params;
   t->mParams.normal = params.normal.normal();
   t->mStyle = style;
@@ -112,8 +112,8 @@ T* newText(const TextParams& params) {
 
 }  // namespace
 
-EntityCore* newAttribute(const AttributeParams& params) {
-  auto* a = newText<Attribute>(params.text);
+std::unique_ptr<EntityCore> newAttribute(const AttributeParams& params) {
+  auto a = newText<Attribute>(params.text);
   if (!a) return nullptr;
   a->mTag = params.tag;
   a->mFlags = params.flags;
@@ -135,8 +135,8 @@ bool resolveProps(EntityCore& e, const EntityProps& props) {
 }
 
 AcDbObjectId addText(const EntityProps& props, const TextParams& params) {
-  auto* t = newText<Text>(params);
-  return t ? addEntity(t, props) : AcDbObjectId();
+  auto t = newText<Text>(params);
+  return t ? addEntity(std::move(t), props) : AcDbObjectId();
 }
 
 bool textParamsOf(AcDbObjectId id, TextParams& out) {
@@ -150,12 +150,12 @@ bool textParamsOf(AcDbObjectId id, TextParams& out) {
 }
 
 AcDbObjectId addAttributeDefinition(const EntityProps& props, const AttributeDefinitionParams& params) {
-  auto* a = newText<AttributeDefinition>(params.text);
+  auto a = newText<AttributeDefinition>(params.text);
   if (!a) return AcDbObjectId();
   a->mTag = params.tag;
   a->mPrompt = params.prompt;
   a->mFlags = params.flags;
-  return addEntity(a, props);
+  return addEntity(std::move(a), props);
 }
 
 }  // namespace sim::db

@@ -53,12 +53,12 @@ class UnmodelledRegion : public DbEntity<AcDbRegion>, public BodyFacts {
 AcDbObjectId addUnmodelledRegion(const EntityProps& props, const AcGePoint3d& lo, const AcGePoint3d& hi,
                                  const AcGeVector3d& normal, const std::string& reason) {
   if (!(hi.x >= lo.x) || !(hi.y >= lo.y) || !(hi.z >= lo.z) || normal.length() < 1e-12) return AcDbObjectId();
-  auto* r = new UnmodelledRegion;
+  auto r = std::make_unique<UnmodelledRegion>();
   r->mLo = lo;
   r->mHi = hi;
   r->mNormal = normal.normal();
   r->mReason = reason.empty() ? "body not modelled" : reason;
-  return addEntity(r, props);
+  return addEntity(std::move(r), props);
 }
 
 }  // namespace sim::db

@@ -37,11 +37,11 @@ class Viewport : public DbEntity<AcDbViewport> {
 }  // namespace
 
 AcDbObjectId addViewport(const EntityProps& props, const ViewportParams& params) {
-  auto* v = new Viewport;
+  auto v = std::make_unique<Viewport>();
   v->mParams = params;
   EntityProps inPaper = props;
   if (inPaper.block.isNull()) inPaper.block = paperSpace();
-  return addEntity(v, inPaper);
+  return addEntity(std::move(v), inPaper);
 }
 
 }  // namespace sim::db

@@ -4,7 +4,6 @@
 #include "sim/core/dxf/dxf_bodies.h"
 
 #include <memory>
-#include <set>
 
 #include "sim/core/db/acis/acis_body.h"
 #include "sim/core/db/entities2.h"
@@ -59,13 +58,6 @@ bool pointsBox(const Record& r, AcGePoint3d& lo, AcGePoint3d& hi) {
 }
 
 }  // namespace
-
-bool holdsBody(std::string_view type) {
-  static const std::set<std::string_view> kBodies = {
-      "3DSOLID",       "REGION",          "BODY",         "SURFACE",      "EXTRUDEDSURFACE",
-      "LOFTEDSURFACE", "REVOLVEDSURFACE", "SWEPTSURFACE", "PLANESURFACE", "NURBSURFACE"};
-  return kBodies.count(type) != 0;
-}
 
 Fault makeBodyEntity(const Record& r, const sim::db::EntityProps& props, AcDbObjectId& id, bool& generic, bool& later) {
   std::string text = groupText(r);

@@ -13,9 +13,6 @@
 
 namespace sim::dxf {
 
-// Whether entities of this DXF name hold a body.
-bool holdsBody(std::string_view type);
-
 // Makes the entity of a record that holds a body, from the text of its
 // groups 1 and 3. DXF R2013 and later keep the body in binary in the
 // ACDSDATA section (after the entities): without text, `later` is set and

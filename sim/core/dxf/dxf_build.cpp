@@ -289,19 +289,32 @@ class DrawingBuilder::Builder {
 
   // ---- tables --------------------------------------------------------------------------
 
+  // How the records of one table are taken: by a member given the record,
+  // its name and the handle it may have.
+  using TakeRecord = bool (Builder::*)(const Record& r, const std::string& name, uint64_t handle);
+  struct TableKind {
+    const char* name;
+    TakeRecord take;
+  };
+
   // Linetypes first: layers name them.
   bool tables() {
+    static const TableKind kTables[] = {
+        {"LTYPE", &Builder::linetypeRecord},  {"LAYER", &Builder::layerRecord},
+        {"STYLE", &Builder::textStyleRecord}, {"DIMSTYLE", &Builder::dimStyleRecord},
+        {"APPID", &Builder::regAppRecord},    {"BLOCK_RECORD", &Builder::blockRecord},
+    };
     const Section* s = mFile.section("TABLES");
     if (!s) return true;
-    for (const char* kind : {"LTYPE", "LAYER", "STYLE", "DIMSTYLE", "APPID", "BLOCK_RECORD"})
+    for (const TableKind& kind : kTables)
       for (const Record& r : s->records)
-        if (r.type == kind && !tableRecord(r)) return false;
+        if (r.type == kind.name && !tableRecord(r, kind.take)) return false;
     return true;
   }
 
   // One record of a table; the drawing's standard records (layer 0, the
   // three linetypes, STANDARD) take the file's values.
-  bool tableRecord(const Record& r) {
+  bool tableRecord(const Record& r, TakeRecord take) {
     std::string name = r.text(2);
     std::string handle;
     uint64_t free = 0;
@@ -310,71 +323,93 @@ class DrawingBuilder::Builder {
       if (r.type == "STYLE") return true;  // shape files may have no name
       return fail(r.line, std::string(r.type) + " record without a name");
     }
-    if (r.type == "LTYPE") {
-      std::vector<double> dashes;
-      for (const Group& g : r.groups)
-        if (g.code == 49) dashes.push_back(g.real());
-      if (auto* lt = findAs<LinetypeRecord>(linetypeId(name))) {
-        respell(lt->mId, name);
-        lt->mDescription = r.text(3);
-        lt->mDashes = dashes;
-      } else if (fromFile(addLinetype(name, r.text(3), dashes, free)).isNull()) {
-        return fail(r.line, "cannot make linetype '" + name + "'");
-      }
-    } else if (r.type == "LAYER") {
-      long color = r.integer(62, 7);
-      if (color == 0 || color < -256 || color > 256)
-        return fail(r.lineOf(62), "bad layer colour " + std::to_string(color));
-      long flags = r.integer(70, 0);
-      std::string linetype = r.text(6, "CONTINUOUS");
-      if (auto* layer = findAs<LayerRecord>(layerId(name))) {
-        respell(layer->mId, name);
-        layer->mColor = short(std::labs(color));
-        layer->mOff = color < 0;
-        layer->mFrozen = flags & 1;
-        layer->mLocked = flags & 4;
-        AcDbObjectId lt = linetypeId(linetype);
-        if (lt.isNull()) lt = addLinetype(linetype);
-        layer->mLinetype = lt;
-      } else {
-        LayerParams params;
-        params.name = name;
-        params.color = short(std::labs(color));
-        params.off = color < 0;
-        params.frozen = flags & 1;
-        params.locked = flags & 4;
-        params.linetype = linetype;
-        params.handle = free;
-        if (fromFile(addLayer(params)).isNull()) return fail(r.line, "cannot make layer '" + name + "'");
-      }
-    } else if (r.type == "STYLE") {
-      if (r.integer(70, 0) & 1) return true;  // a shape file, not a text style
-      if (AcDbObjectId existing = textStyleId(name); !existing.isNull()) {
-        respell(existing, name);
-      } else {
-        TextStyleParams params;
-        params.name = name;
-        params.textSize = r.real(40, 0);
-        params.xScale = r.real(41, 1);
-        params.obliquingAngle = r.real(50, 0) * kDegree;
-        params.fileName = r.text(3, "txt");
-        params.handle = free;
-        if (fromFile(addTextStyle(params)).isNull()) return fail(r.line, "cannot make text style '" + name + "'");
-      }
-    } else if (r.type == "DIMSTYLE") {
-      if (AcDbObjectId existing = dimStyleId(name); !existing.isNull())
-        respell(existing, name);
-      else if (fromFile(addDimStyle(name, free)).isNull())
-        return fail(r.line, "cannot make dimension style '" + name + "'");
-    } else if (r.type == "APPID") {
-      if (AcDbObjectId existing = regAppId(name); !existing.isNull())
-        respell(existing, name);
-      else if (fromFile(addRegApp(name, free)).isNull())
-        return fail(r.line, "cannot register application '" + name + "'");
-    } else if (r.type == "BLOCK_RECORD") {
-      uint64_t layout = 0;
-      if (const Group* g = r.find(340); g && parseHandle(g->value, layout) && layout) mLayoutOfRecord[name] = layout;
+    return (this->*take)(r, name, free);
+  }
+
+  bool linetypeRecord(const Record& r, const std::string& name, uint64_t free) {
+    std::vector<double> dashes;
+    for (const Group& g : r.groups)
+      if (g.code == 49) dashes.push_back(g.real());
+    if (auto* lt = findAs<LinetypeRecord>(linetypeId(name))) {
+      respell(lt->mId, name);
+      lt->mDescription = r.text(3);
+      lt->mDashes = dashes;
+    } else if (fromFile(addLinetype(name, r.text(3), dashes, free)).isNull()) {
+      return fail(r.line, "cannot make linetype '" + name + "'");
     }
+    return true;
+  }
+
+  // A negative colour is a layer that is off.
+  bool layerRecord(const Record& r, const std::string& name, uint64_t free) {
+    long color = r.integer(62, 7);
+    if (color == 0 || color < -256 || color > 256)
+      return fail(r.lineOf(62), "bad layer colour " + std::to_string(color));
+    long flags = r.integer(70, 0);
+    std::string linetype = r.text(6, "CONTINUOUS");
+    if (auto* layer = findAs<LayerRecord>(layerId(name))) {
+      respell(layer->mId, name);
+      layer->mColor = short(std::labs(color));
+      layer->mOff = color < 0;
+      layer->mFrozen = flags & 1;
+      layer->mLocked = flags & 4;
+      AcDbObjectId lt = linetypeId(linetype);
+      if (lt.isNull()) lt = addLinetype(linetype);
+      layer->mLinetype = lt;
+      return true;
+    }
+    LayerParams params;
+    params.name = name;
+    params.color = short(std::labs(color));
+    params.off = color < 0;
+    params.frozen = flags & 1;
+    params.locked = flags & 4;
+    params.linetype = linetype;
+    params.handle = free;
+    if (fromFile(addLayer(params)).isNull()) return fail(r.line, "cannot make layer '" + name + "'");
+    return true;
+  }
+
+  bool textStyleRecord(const Record& r, const std::string& name, uint64_t free) {
+    if (r.integer(70, 0) & 1) return true;  // a shape file, not a text style
+    if (AcDbObjectId existing = textStyleId(name); !existing.isNull()) {
+      respell(existing, name);
+      return true;
+    }
+    TextStyleParams params;
+    params.name = name;
+    params.textSize = r.real(40, 0);
+    params.xScale = r.real(41, 1);
+    params.obliquingAngle = r.real(50, 0) * kDegree;
+    params.fileName = r.text(3, "txt");
+    params.handle = free;
+    if (fromFile(addTextStyle(params)).isNull()) return fail(r.line, "cannot make text style '" + name + "'");
+    return true;
+  }
+
+  // A record the reader takes by its name alone: one the drawing has takes
+  // the file's spelling, another is made; `refusal` says what could not be.
+  bool namedRecord(const Record& r, const std::string& name, uint64_t free, AcDbObjectId (*lookup)(const std::string&),
+                   AcDbObjectId (*add)(const std::string&, uint64_t), const char* refusal) {
+    if (AcDbObjectId existing = lookup(name); !existing.isNull())
+      respell(existing, name);
+    else if (fromFile(add(name, free)).isNull())
+      return fail(r.line, refusal + (" '" + name + "'"));
+    return true;
+  }
+
+  bool dimStyleRecord(const Record& r, const std::string& name, uint64_t free) {
+    return namedRecord(r, name, free, dimStyleId, addDimStyle, "cannot make dimension style");
+  }
+
+  bool regAppRecord(const Record& r, const std::string& name, uint64_t free) {
+    return namedRecord(r, name, free, regAppId, addRegApp, "cannot register application");
+  }
+
+  // A block's record names the layout it holds, which the layouts find it by.
+  bool blockRecord(const Record& r, const std::string& name, uint64_t) {
+    uint64_t layout = 0;
+    if (const Group* g = r.find(340); g && parseHandle(g->value, layout) && layout) mLayoutOfRecord[name] = layout;
     return true;
   }
 

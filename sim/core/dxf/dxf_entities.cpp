@@ -4,7 +4,6 @@
 #include "sim/core/dxf/dxf_entities.h"
 
 #include <cmath>
-#include <set>
 
 #include "sim/core/db/entities.h"
 #include "sim/core/db/entities2.h"
@@ -30,20 +29,34 @@ AcGePoint3d toWorld(const AcGeVector3d& n, const AcGePoint3d& p) {
   return geom::ocsPointToWorld(n, p);
 }
 
-// Kinds placed in the coordinate system of their extrusion direction: a
-// zero direction is a fault for them. Others (a spline that is not planar)
-// may have one.
-bool placedInOwnSystem(std::string_view type) {
-  static const std::set<std::string_view> kPlaced = {"CIRCLE", "ARC",    "LWPOLYLINE", "POLYLINE", "INSERT", "TEXT",
-                                                     "ATTDEF", "ATTRIB", "SOLID",      "TRACE",    "SHAPE",  "HATCH",
-                                                     "POINT",  "LINE",   "DIMENSION",  "MTEXT"};
-  return kPlaced.count(type) != 0;
-}
+// What making an entity of one kind is given.
+struct Making {
+  const Record& r;
+  const std::vector<const Record*>& children;  // its VERTEX or ATTRIB records
+  const EntityProps& props;
+  const AcGeVector3d& n;  // its extrusion direction
+  const XData& xdata;
+  EntityContext& ctx;
+  AcDbObjectId& id;
+  bool generic = false;  // set when this record is left to a generic entity after all
+};
 
-Fault normalOf(const Record& r, AcGeVector3d& n) {
+// One DXF name the reader knows: whether its positions are in the
+// coordinate system of its extrusion direction (a zero direction is then a
+// fault; others, a spline that is not planar, may have one), and what makes
+// it (null: a generic entity with its shape).
+struct EntityKind {
+  std::string_view name;
+  bool placed;
+  Fault (*make)(Making& m);
+};
+
+const EntityKind* kindOf(std::string_view type);
+
+Fault normalOf(const Record& r, const EntityKind* kind, AcGeVector3d& n) {
   n = r.vector(210, AcGeVector3d::kZAxis);
   if (n.length() < 1e-12) {
-    if (placedInOwnSystem(r.type)) return bad(r.lineOf(210), "bad extrusion direction (0, 0, 0)");
+    if (kind && kind->placed) return bad(r.lineOf(210), "bad extrusion direction (0, 0, 0)");
     n = AcGeVector3d::kZAxis;
   }
   n = n.normal();
@@ -111,35 +124,39 @@ Fault lwpolyline(const Record& r, const EntityProps& props, const AcGeVector3d& 
   return Fault{};
 }
 
-Fault polyline(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props,
-               const AcGeVector3d& n, AcDbObjectId& id, bool& generic) {
+// A vertex's handle from the file, unless an object has it already.
+uint64_t vertexHandle(const Record& v) {
+  uint64_t handle = 0;
+  if (const Group* h = v.find(5)) parseHandle(h->value, handle);
+  return handle && idOfHandle(handle).isNull() ? handle : 0;
+}
+
+AcDbObjectId polyline3d(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props) {
   long flags = r.integer(70, 0);
-  if (flags & (16 | 64)) {  // polygon and polyface meshes stay generic
-    generic = true;
-    return Fault{};
+  Polyline3dParams params;
+  params.closed = flags & 1;
+  params.type =
+      (flags & 4) ? (r.integer(75, 0) == 5 ? AcDb::k3dQuadSplinePoly : AcDb::k3dCubicSplinePoly) : AcDb::k3dSimplePoly;
+  for (const Record* v : vertices) {
+    Vertex3d vx;
+    vx.position = v->point(10);
+    long vf = v->integer(70, 0);
+    vx.type = (vf & 16) ? AcDb::k3dControlVertex : (vf & 8) ? AcDb::k3dFitVertex : AcDb::k3dSimpleVertex;
+    vx.handle = vertexHandle(*v);
+    params.vertices.push_back(vx);
   }
-  if (vertices.empty()) return bad(r.line, "POLYLINE without vertices");
-  long curve = r.integer(75, 0);
-  if (flags & 8) {
-    Polyline3dParams params;
-    params.closed = flags & 1;
-    params.type = (flags & 4) ? (curve == 5 ? AcDb::k3dQuadSplinePoly : AcDb::k3dCubicSplinePoly) : AcDb::k3dSimplePoly;
-    for (const Record* v : vertices) {
-      Vertex3d vx;
-      vx.position = v->point(10);
-      long vf = v->integer(70, 0);
-      vx.type = (vf & 16) ? AcDb::k3dControlVertex : (vf & 8) ? AcDb::k3dFitVertex : AcDb::k3dSimpleVertex;
-      if (const Group* h = v->find(5)) parseHandle(h->value, vx.handle);
-      if (vx.handle && !idOfHandle(vx.handle).isNull()) vx.handle = 0;
-      params.vertices.push_back(vx);
-    }
-    id = add3dPolyline(props, params);
-    return Fault{};
-  }
+  return add3dPolyline(props, params);
+}
+
+// A 2D polyline lies in the plane of its normal at its elevation; vertices
+// without widths of their own take the polyline's.
+AcDbObjectId polyline2d(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props,
+                        const AcGeVector3d& n) {
+  long flags = r.integer(70, 0);
   Polyline2dParams params;
   params.closed = flags & 1;
   params.type = (flags & 2)   ? AcDb::k2dFitCurvePoly
-                : (flags & 4) ? (curve == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
+                : (flags & 4) ? (r.integer(75, 0) == 5 ? AcDb::k2dQuadSplinePoly : AcDb::k2dCubicSplinePoly)
                               : AcDb::k2dSimplePoly;
   params.defaultStartWidth = r.real(40, 0);
   params.defaultEndWidth = r.real(41, 0);
@@ -158,11 +175,21 @@ Fault polyline(const Record& r, const std::vector<const Record*>& vertices, cons
               : (vf & 8) ? AcDb::k2dSplineFitVertex
               : (vf & 1) ? AcDb::k2dCurveFitVertex
                          : AcDb::k2dVertex;
-    if (const Group* h = v->find(5)) parseHandle(h->value, vx.handle);
-    if (vx.handle && !idOfHandle(vx.handle).isNull()) vx.handle = 0;
+    vx.handle = vertexHandle(*v);
     params.vertices.push_back(vx);
   }
-  id = add2dPolyline(props, params);
+  return add2dPolyline(props, params);
+}
+
+Fault polyline(const Record& r, const std::vector<const Record*>& vertices, const EntityProps& props,
+               const AcGeVector3d& n, AcDbObjectId& id, bool& generic) {
+  long flags = r.integer(70, 0);
+  if (flags & (16 | 64)) {  // polygon and polyface meshes stay generic
+    generic = true;
+    return Fault{};
+  }
+  if (vertices.empty()) return bad(r.line, "POLYLINE without vertices");
+  id = (flags & 8) ? polyline3d(r, vertices, props) : polyline2d(r, vertices, props, n);
   return Fault{};
 }
 
@@ -225,7 +252,7 @@ Fault insert(const Record& r, const std::vector<const Record*>& attribs, const E
   for (const Record* a : attribs) {
     if (Fault f = checkText(*a); f.any()) return f;
     AcGeVector3d an;
-    if (Fault f = normalOf(*a, an); f.any()) return f;
+    if (Fault f = normalOf(*a, kindOf(a->type), an); f.any()) return f;
     AttributeParams att;
     att.text = textParams(*a, an);
     att.tag = a->text(2);
@@ -337,6 +364,109 @@ Fault image(const Record& r, const EntityProps& props, AcDbObjectId& id) {
   return Fault{};
 }
 
+// CIRCLE and ARC: a positive radius.
+Fault circular(Making& m, bool arc) {
+  const Record& r = m.r;
+  double radius = r.real(40, 0);
+  if (!(radius > 0)) return bad(r.lineOf(40), "bad radius " + r.text(40, "(none)") + " of " + std::string(r.type));
+  AcGePoint3d center = toWorld(m.n, r.point(10));
+  double thickness = r.real(39, 0);
+  m.id = arc ? addArc(m.props, center, radius, r.real(50, 0) * kDegree, r.real(51, 360) * kDegree, m.n, thickness)
+             : addCircle(m.props, center, radius, m.n, thickness);
+  return Fault{};
+}
+
+// ELLIPSE: an axis ratio up to 1 and a major axis.
+Fault ellipse(Making& m) {
+  const Record& r = m.r;
+  double ratio = r.real(40, 1);
+  if (!(ratio > 0) || ratio > 1 + 1e-9) return bad(r.lineOf(40), "bad axis ratio " + r.text(40) + " of ELLIPSE");
+  AcGeVector3d major = r.vector(11, AcGeVector3d());
+  if (major.length() < 1e-12) return bad(r.lineOf(11), "ELLIPSE without a major axis");
+  double t0 = r.real(41, 0), t1 = r.real(42, geom::kTwoPi);
+  m.id = addEllipse(m.props, r.point(10), m.n, major, std::min(ratio, 1.0), t0, t1);
+  return Fault{};
+}
+
+Fault attributeDefinition(Making& m) {
+  if (Fault f = checkText(m.r); f.any()) return f;
+  AttributeDefinitionParams params;
+  params.text = textParams(m.r, m.n);
+  params.tag = m.r.text(2);
+  params.prompt = m.r.text(3);
+  params.flags = int(m.r.integer(70, 0));
+  m.id = addAttributeDefinition(m.props, params);
+  return Fault{};
+}
+
+// A kind that holds a body; one whose body comes later from the ACDSDATA
+// section waits for it by its handle.
+Fault body(Making& m) {
+  bool later = false;
+  Fault f = makeBodyEntity(m.r, m.props, m.id, m.generic, later);
+  uint64_t handle = 0;
+  if (const Group* g = m.r.find(5); later && g && parseHandle(g->value, handle) && m.ctx.awaitBody)
+    m.ctx.awaitBody(handle, m.id);
+  return f;
+}
+
+// Every DXF name the reader treats apart; any other is a generic entity
+// with its shape, in world coordinates.
+const EntityKind kEntityKinds[] = {
+    {"POINT", true,
+     [](Making& m) {
+       m.id = addPoint(m.props, m.r.point(10), m.n, m.r.real(39, 0));
+       return Fault{};
+     }},
+    {"LINE", true,
+     [](Making& m) {
+       m.id = addLine(m.props, m.r.point(10), m.r.point(11), m.n, m.r.real(39, 0));
+       return Fault{};
+     }},
+    {"CIRCLE", true, [](Making& m) { return circular(m, false); }},
+    {"ARC", true, [](Making& m) { return circular(m, true); }},
+    {"ELLIPSE", false, ellipse},
+    {"SPLINE", false, [](Making& m) { return spline(m.r, m.props, m.id); }},
+    {"LWPOLYLINE", true, [](Making& m) { return lwpolyline(m.r, m.props, m.n, m.id); }},
+    {"POLYLINE", true, [](Making& m) { return polyline(m.r, m.children, m.props, m.n, m.id, m.generic); }},
+    {"INSERT", true, [](Making& m) { return insert(m.r, m.children, m.props, m.n, m.ctx, m.id); }},
+    {"TEXT", true,
+     [](Making& m) {
+       if (Fault f = checkText(m.r); f.any()) return f;
+       m.id = addText(m.props, textParams(m.r, m.n));
+       return Fault{};
+     }},
+    {"ATTDEF", true, attributeDefinition},
+    {"DIMENSION", true, [](Making& m) { return dimension(m.r, m.props, m.n, m.xdata, m.id); }},
+    {"ARC_DIMENSION", false, [](Making& m) { return dimension(m.r, m.props, m.n, m.xdata, m.id); }},
+    {"LARGE_RADIAL_DIMENSION", false, [](Making& m) { return dimension(m.r, m.props, m.n, m.xdata, m.id); }},
+    {"VIEWPORT", false, [](Making& m) { return viewport(m.r, m.props, m.xdata, m.id); }},
+    {"IMAGE", false, [](Making& m) { return image(m.r, m.props, m.id); }},
+    {"3DSOLID", false, body},
+    {"REGION", false, body},
+    {"BODY", false, body},
+    {"SURFACE", false, body},
+    {"EXTRUDEDSURFACE", false, body},
+    {"LOFTEDSURFACE", false, body},
+    {"REVOLVEDSURFACE", false, body},
+    {"SWEPTSURFACE", false, body},
+    {"PLANESURFACE", false, body},
+    {"NURBSURFACE", false, body},
+    // Generic, placed in their own system all the same.
+    {"ATTRIB", true, nullptr},
+    {"SOLID", true, nullptr},
+    {"TRACE", true, nullptr},
+    {"SHAPE", true, nullptr},
+    {"HATCH", true, nullptr},
+    {"MTEXT", true, nullptr},
+};
+
+const EntityKind* kindOf(std::string_view type) {
+  for (const EntityKind& k : kEntityKinds)
+    if (k.name == type) return &k;
+  return nullptr;
+}
+
 }  // namespace
 
 const resbuf* XData::of(const std::string& app) const {
@@ -405,72 +535,26 @@ Fault entityProperties(const Record& r, EntityProps& p) {
 
 Fault makeEntity(const Record& r, const std::vector<const Record*>& children, const EntityProps& props,
                  const XData& xdata, EntityContext& ctx, AcDbObjectId& id) {
-  const std::string t(r.type);
+  const EntityKind* kind = kindOf(r.type);
   AcGeVector3d n;
-  if (Fault f = normalOf(r, n); f.any()) return f;
-  double thickness = r.real(39, 0);
-  bool generic = false;
-  Fault f;
-  if (t == "POINT") {
-    id = addPoint(props, r.point(10), n, thickness);
-  } else if (t == "LINE") {
-    id = addLine(props, r.point(10), r.point(11), n, thickness);
-  } else if (t == "CIRCLE" || t == "ARC") {
-    double radius = r.real(40, 0);
-    if (!(radius > 0)) return bad(r.lineOf(40), "bad radius " + r.text(40, "(none)") + " of " + t);
-    AcGePoint3d center = toWorld(n, r.point(10));
-    id = t == "CIRCLE"
-             ? addCircle(props, center, radius, n, thickness)
-             : addArc(props, center, radius, r.real(50, 0) * kDegree, r.real(51, 360) * kDegree, n, thickness);
-  } else if (t == "ELLIPSE") {
-    double ratio = r.real(40, 1);
-    if (!(ratio > 0) || ratio > 1 + 1e-9) return bad(r.lineOf(40), "bad axis ratio " + r.text(40) + " of ELLIPSE");
-    AcGeVector3d major = r.vector(11, AcGeVector3d());
-    if (major.length() < 1e-12) return bad(r.lineOf(11), "ELLIPSE without a major axis");
-    double t0 = r.real(41, 0), t1 = r.real(42, geom::kTwoPi);
-    id = addEllipse(props, r.point(10), n, major, std::min(ratio, 1.0), t0, t1);
-  } else if (t == "SPLINE") {
-    f = spline(r, props, id);
-  } else if (t == "LWPOLYLINE") {
-    f = lwpolyline(r, props, n, id);
-  } else if (t == "POLYLINE") {
-    f = polyline(r, children, props, n, id, generic);
-  } else if (t == "INSERT") {
-    f = insert(r, children, props, n, ctx, id);
-  } else if (t == "TEXT") {
-    if ((f = checkText(r)).any()) return f;
-    id = addText(props, textParams(r, n));
-  } else if (t == "ATTDEF") {
-    if ((f = checkText(r)).any()) return f;
-    AttributeDefinitionParams params;
-    params.text = textParams(r, n);
-    params.tag = r.text(2);
-    params.prompt = r.text(3);
-    params.flags = int(r.integer(70, 0));
-    id = addAttributeDefinition(props, params);
-  } else if (t == "DIMENSION" || t == "ARC_DIMENSION" || t == "LARGE_RADIAL_DIMENSION") {
-    f = dimension(r, props, n, xdata, id);
-  } else if (t == "VIEWPORT") {
-    f = viewport(r, props, xdata, id);
-  } else if (t == "IMAGE") {
-    f = image(r, props, id);
-  } else if (holdsBody(t)) {
-    bool later = false;
-    f = makeBodyEntity(r, props, id, generic, later);
-    uint64_t handle = 0;
-    if (const Group* g = r.find(5); later && g && parseHandle(g->value, handle) && ctx.awaitBody)
-      ctx.awaitBody(handle, id);
-  } else {
-    generic = true;
-  }
-  if (f.any()) return f;
-  if (generic) {
+  if (Fault f = normalOf(r, kind, n); f.any()) return f;
+  Making m{r, children, props, n, xdata, ctx, id};
+  if (kind && kind->make)
+    if (Fault f = kind->make(m); f.any()) return f;
+  if (!kind || !kind->make || m.generic) {
     GenericShape shape;
-    if ((f = shapeOf(r, children, ctx.shapes, shape)).any()) return f;
-    id = addGenericEntity(props, t, shape);
+    if (Fault f = shapeOf(r, children, ctx.shapes, shape); f.any()) return f;
+    id = addGenericEntity(props, std::string(r.type), shape);
   }
-  if (id.isNull()) return bad(r.line, "cannot make " + t + " from its values");
+  if (id.isNull()) return bad(r.line, "cannot make " + std::string(r.type) + " from its values");
   return Fault{};
+}
+
+std::vector<std::string_view> entityKindNames(bool modelled) {
+  std::vector<std::string_view> out;
+  for (const EntityKind& k : kEntityKinds)
+    if ((k.make != nullptr) == modelled) out.push_back(k.name);
+  return out;
 }
 
 }  // namespace sim::dxf

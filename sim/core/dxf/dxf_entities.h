@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/core/db/database.h"
@@ -37,6 +38,10 @@ struct EntityContext {
 // gets it. A fault names the bad value.
 Fault makeEntity(const Record& r, const std::vector<const Record*>& children, const sim::db::EntityProps& props,
                  const XData& xdata, EntityContext& context, AcDbObjectId& id);
+
+// The DXF names the reader makes entities of its own kinds from (with
+// true), or knows and makes generic entities of (false).
+std::vector<std::string_view> entityKindNames(bool modelled);
 
 // The properties of a record shared by every entity: layer, linetype,
 // colour, visibility; the handle is left to the caller.

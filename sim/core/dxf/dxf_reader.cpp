@@ -49,14 +49,9 @@ void EntityList::noteHandle(AcDbObjectId id, const std::string& handle) {
 }
 
 std::string ReadResult::describeFault(const std::string& path) const {
-  // The message may quote the file, whose control characters must not
-  // reach the terminal as such.
-  std::string shown = message;
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  if (line <= 0) return path + ": " + shown;
-  return binary ? path + ": byte " + std::to_string(line) + ": " + shown
-                : path + ":" + std::to_string(line) + ": " + shown;
+  Fault told = *this;
+  told.file = path;
+  return told.describe();
 }
 
 namespace {
@@ -106,9 +101,15 @@ void setDrawnWith(AcDbObjectId dimension, AcDbObjectId block) { drawingBlocks()[
 ReadResult readDxfFile(const std::string& path) {
   DxfFile file;
   std::string error;
-  if (!readWholeFile(path, file.storage, error)) return refused(0, error);
-  file.text = file.storage.view();
-  return readText(file);
+  ReadResult result;
+  if (!readWholeFile(path, file.storage, error)) {
+    result = refused(0, error);
+  } else {
+    file.text = file.storage.view();
+    result = readText(file);
+  }
+  result.file = path;
+  return result;
 }
 
 ReadResult readDxfText(const std::string& text) {

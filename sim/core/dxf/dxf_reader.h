@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/acdb.h"
+#include "sim/core/codec/input_fault.h"
 
 namespace sim::dxf {
 
@@ -75,11 +76,10 @@ class HOSTAPI EntityList {
   std::unordered_map<intptr_t, std::string> mHandles;
 };
 
-struct ReadResult {
+// A file read: its fault, when it was refused (`binary` is said either
+// way), and what it holds.
+struct ReadResult : Fault {
   bool ok = false;
-  bool binary = false;              // a binary DXF file: `line` is a byte offset
-  int line = 0;                     // the line of the fault (0: the file as a whole)
-  std::string message;              // what is wrong there
   std::string version;              // $ACADVER, or "" when the file has no header
   EntityList model;                 // model-space entities in file order
   std::vector<ReadLayout> layouts;  // paper-space layouts in tab order
@@ -90,8 +90,7 @@ struct ReadResult {
   // The file's handle of every entity read (nested ones included); the
   // drawing's handle of any other.
   std::string handleOf(AcDbObjectId id) const { return model.handleOf(id); }
-  // "FILE:LINE: message" (without the line when it is 0; "FILE: byte N:
-  // message" in a binary file).
+  // The fault told as in the file at `path` (see Fault::describe).
   std::string describeFault(const std::string& path) const;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/acge.h"
+#include "sim/core/codec/input_fault.h"
 #include "sim/core/dxf/dxf_scan.h"
 
 namespace sim::dxf {
@@ -33,13 +34,6 @@ struct Group {
   // range); a text value is parsed as far as it reads as a number.
   double real() const;
   long long integer() const;
-};
-
-// A fault with the line it stands on.
-struct Fault {
-  int line = 0;
-  std::string message;
-  bool any() const { return !message.empty(); }
 };
 
 // How text values of the file are encoded.

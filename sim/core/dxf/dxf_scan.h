@@ -11,14 +11,14 @@
 #include <string_view>
 
 #include "host/hostapi.h"
+#include "sim/core/codec/input_fault.h"
 
 namespace sim::dxf {
 
-struct ScanResult {
+// The check's answer: its fault (in a binary file at the byte offset of
+// the group), and what it saw of a sound file. `binary` is said either way.
+struct ScanResult : Fault {
   bool ok = false;
-  bool binary = false;  // a binary DXF file: `line` is a byte offset
-  int line = 0;         // 1-based line of the fault (binary: the byte offset of its group)
-  std::string message;  // what is wrong there
   std::string version;  // $ACADVER when present
   long pairs = 0;
 };

@@ -285,97 +285,120 @@ void splineShape(const Record& r, GenericShape& out) {
   if (!path.points.empty()) out.paths.push_back(path);
 }
 
+// Whether a group ends a hatch boundary path's groups: the next path, the
+// path's source objects, or the end of the paths.
+bool endsBoundaryPath(int code) { return code == 92 || code == 97 || code == 75; }
+
+// The plane a hatch's boundary paths lie in.
+struct HatchPlane {
+  AcGeVector3d n;
+  double elevation;
+  AcGePoint3d world(double x, double y) const { return toWorld(n, AcGePoint3d(x, y, elevation)); }
+};
+
+// The points of a hatch's boundary paths in order, each path its loop: a
+// solid fill fills the loops.
+struct HatchLoops {
+  bool solid;
+  GenericShape& out;
+  std::vector<AcGePoint3d> loop;
+  void extend(const std::vector<AcGePoint3d>& pts) {
+    for (const AcGePoint3d& p : pts)
+      if (loop.empty() || !loop.back().isEqualTo(p)) loop.push_back(p);
+  }
+  void end() {
+    if (solid && loop.size() >= 3) out.fills.push_back(loop);
+    loop.clear();
+  }
+};
+
+// A polyline boundary path from group i on (always closed); i is left at
+// the group that ends it.
+Path hatchPolylinePath(const GroupSpan& gs, size_t& i, const HatchPlane& plane) {
+  std::vector<AcGePoint2d> pts;
+  std::vector<double> bulges;
+  for (; i < gs.size() && !endsBoundaryPath(gs[i].code); ++i) {
+    if (gs[i].code == 10) {
+      pts.emplace_back(gs[i].real(), 0);
+      bulges.push_back(0);
+    } else if (gs[i].code == 20 && !pts.empty()) {
+      pts.back().y = gs[i].real();
+    } else if (gs[i].code == 42 && !bulges.empty()) {
+      bulges.back() = gs[i].real();
+    }
+  }
+  if (pts.empty()) return Path();
+  return planarPath(pts, bulges, true, plane.elevation, plane.n);
+}
+
+// One edge of a boundary path: a line (type 1), a circular (2) or elliptic
+// (3) arc, a spline (4) by its control points. Its values are the groups
+// from i on, to the next edge or the path's end; i is left there.
+Path hatchEdge(const GroupSpan& gs, size_t& i, long type, const HatchPlane& plane) {
+  std::map<int, double> v;
+  std::vector<AcGePoint2d> cps;
+  for (; i < gs.size() && gs[i].code != 72 && !endsBoundaryPath(gs[i].code); ++i) {
+    if (type == 4 && gs[i].code == 10)
+      cps.emplace_back(gs[i].real(), 0);
+    else if (type == 4 && gs[i].code == 20 && !cps.empty())
+      cps.back().y = gs[i].real();
+    else if (!v.count(gs[i].code))
+      v[gs[i].code] = gs[i].real();
+  }
+  Path path;
+  if (type == 1) {
+    path.points = {plane.world(v[10], v[20]), plane.world(v[11], v[21])};
+  } else if (type == 2 || type == 3) {
+    double r0 = type == 2 ? v[40] : 1;
+    AcGeVector3d u = type == 2 ? AcGeVector3d(r0, 0, 0) : AcGeVector3d(v[11], v[21], 0);
+    double ratio = type == 2 ? 1 : v[40];
+    AcGeVector3d w(-u.y * ratio, u.x * ratio, 0);
+    double a0 = v[50] * kDegree, a1 = v[51] * kDegree;
+    bool ccw = !v.count(73) || v[73] != 0;
+    if (!ccw) std::swap(a0, a1), a0 = -a0, a1 = -a1, w = w * -1;
+    Path local = conicPath(AcGePoint3d(v[10], v[20], 0), u, w, a0, a1);
+    for (auto& p : local.points) path.points.push_back(plane.world(p.x, p.y));
+  } else if (type == 4) {
+    for (auto& p : cps) path.points.push_back(plane.world(p.x, p.y));
+  }
+  return path;
+}
+
 // The edges of a hatch's boundary paths, in its plane at its elevation;
 // a solid fill also fills the loops they make.
 void hatchShape(const Record& r, GenericShape& out) {
-  AcGeVector3d n = normalOf(r);
-  double elevation = r.real(30, 0);
-  auto world = [&](double x, double y) { return toWorld(n, AcGePoint3d(x, y, elevation)); };
+  const HatchPlane plane{normalOf(r), r.real(30, 0)};
   const Group* start = r.find(91);
   if (!start) return;
-  bool solid = r.integer(70, 0) == 1;
+  HatchLoops loops{r.integer(70, 0) == 1, out, {}};
   const auto& gs = r.groups;
+  auto take = [&](Path path) {
+    if (path.points.empty()) return;
+    out.paths.push_back(std::move(path));
+    loops.extend(out.paths.back().points);
+  };
   size_t i = size_t(start - gs.data()) + 1;
-  auto real = [&](size_t k) { return gs[k].real(); };
-  // Each boundary path's points in order: its loop.
-  std::vector<AcGePoint3d> loop;
-  auto endLoop = [&] {
-    if (solid && loop.size() >= 3) out.fills.push_back(loop);
-    loop.clear();
-  };
-  auto extendLoop = [&](const std::vector<AcGePoint3d>& pts) {
-    for (const AcGePoint3d& p : pts)
-      if (loop.empty() || !loop.back().isEqualTo(p)) loop.push_back(p);
-  };
   while (i < gs.size() && gs[i].code != 75) {
     if (gs[i].code != 92) {
       ++i;
       continue;
     }
-    endLoop();
-    long flags = gs[i].integer();
-    ++i;
+    loops.end();
+    long flags = gs[i++].integer();
     if (flags & 2) {  // a polyline boundary
-      std::vector<AcGePoint2d> pts;
-      std::vector<double> bulges;
-      const bool closed = true;  // a boundary always closes
-      for (; i < gs.size() && gs[i].code != 92 && gs[i].code != 97 && gs[i].code != 75; ++i) {
-        if (gs[i].code == 10) {
-          pts.emplace_back(real(i), 0);
-          bulges.push_back(0);
-        } else if (gs[i].code == 20 && !pts.empty()) {
-          pts.back().y = real(i);
-        } else if (gs[i].code == 42 && !bulges.empty()) {
-          bulges.back() = real(i);
-        }
-      }
-      if (!pts.empty()) {
-        out.paths.push_back(planarPath(pts, bulges, closed, elevation, n));
-        extendLoop(out.paths.back().points);
-      }
+      take(hatchPolylinePath(gs, i, plane));
       continue;
     }
-    // Edges: lines, arcs, elliptic arcs, splines.
-    while (i < gs.size() && gs[i].code != 92 && gs[i].code != 97 && gs[i].code != 75) {
+    while (i < gs.size() && !endsBoundaryPath(gs[i].code)) {
       if (gs[i].code != 72) {
         ++i;
         continue;
       }
-      long type = gs[i].integer();
-      ++i;
-      std::map<int, double> v;
-      std::vector<AcGePoint2d> cps;
-      for (; i < gs.size() && gs[i].code != 72 && gs[i].code != 92 && gs[i].code != 97 && gs[i].code != 75; ++i) {
-        if (type == 4 && gs[i].code == 10)
-          cps.emplace_back(real(i), 0);
-        else if (type == 4 && gs[i].code == 20 && !cps.empty())
-          cps.back().y = real(i);
-        else if (!v.count(gs[i].code))
-          v[gs[i].code] = real(i);
-      }
-      Path path;
-      if (type == 1) {
-        path.points = {world(v[10], v[20]), world(v[11], v[21])};
-      } else if (type == 2 || type == 3) {
-        double r0 = type == 2 ? v[40] : 1;
-        AcGeVector3d u = type == 2 ? AcGeVector3d(r0, 0, 0) : AcGeVector3d(v[11], v[21], 0);
-        double ratio = type == 2 ? 1 : v[40];
-        AcGeVector3d w(-u.y * ratio, u.x * ratio, 0);
-        double a0 = v[50] * kDegree, a1 = v[51] * kDegree;
-        bool ccw = !v.count(73) || v[73] != 0;
-        if (!ccw) std::swap(a0, a1), a0 = -a0, a1 = -a1, w = w * -1;
-        Path local = conicPath(AcGePoint3d(v[10], v[20], 0), u, w, a0, a1);
-        for (auto& p : local.points) path.points.push_back(world(p.x, p.y));
-      } else if (type == 4) {
-        for (auto& p : cps) path.points.push_back(world(p.x, p.y));
-      }
-      if (!path.points.empty()) {
-        out.paths.push_back(path);
-        extendLoop(path.points);
-      }
+      long type = gs[i++].integer();
+      take(hatchEdge(gs, i, type, plane));
     }
   }
-  endLoop();
+  loops.end();
 }
 
 // The four corners of SOLID and TRACE (drawn 1-2-4-3) and 3DFACE.
@@ -468,6 +491,114 @@ void pointsShape(const Record& r, GenericShape& out) {
   boxOutline(pts, out);
 }
 
+// What drawing a generic entity of one kind is given.
+struct Shaping {
+  const Record& r;
+  const std::vector<const Record*>& children;  // its VERTEX or ATTRIB records
+  const ShapeContext& ctx;
+  GenericShape& out;
+};
+
+// Shape functions of the table that need nothing but the record.
+template <void (*Shape)(const Record&, GenericShape&)>
+Fault plain(const Shaping& s) {
+  Shape(s.r, s.out);
+  return Fault{};
+}
+
+// ELLIPSE: an axis ratio up to 1 and a major axis.
+Fault ellipse(const Shaping& s) {
+  const Record& r = s.r;
+  double ratio = r.real(40, 1);
+  if (!(ratio > 0) || ratio > 1 + 1e-9) return Fault{r.lineOf(40), "bad axis ratio " + r.text(40) + " of ELLIPSE"};
+  if (r.vector(11, AcGeVector3d()).length() < 1e-12) return Fault{r.lineOf(11), "ELLIPSE without a major axis"};
+  ellipseShape(r, s.out);
+  return Fault{};
+}
+
+Fault insert(const Shaping& s) {
+  AcGePoint3d base = s.ctx.blockBase ? s.ctx.blockBase(s.r.text(2)) : AcGePoint3d();
+  if (!placedBlock(s.r, s.ctx, insertMatrix(s.r, base), s.out)) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+// Dimensions: drawn through an anonymous block placed at group 12 in the
+// entity's plane.
+Fault dimension(const Shaping& s) {
+  AcGeMatrix3d m = geom::ocsToWorld(normalOf(s.r)) * AcGeMatrix3d::translation(s.r.point(12) - AcGePoint3d::kOrigin);
+  if (!placedBlock(s.r, s.ctx, m, s.out)) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+// ACAD_TABLE: its anonymous block as it is.
+Fault table(const Shaping& s) {
+  if (!placedBlock(s.r, s.ctx, AcGeMatrix3d(), s.out)) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+Fault body(const Shaping& s) {
+  boxOutline(acisPoints(s.r), s.out);
+  return Fault{};
+}
+
+Fault hatch(const Shaping& s) {
+  hatchShape(s.r, s.out);
+  if (s.out.empty()) pointsShape(s.r, s.out);
+  return Fault{};
+}
+
+// LEADER and MLINE: the chain of their vertices.
+Fault chain(const Shaping& s, int code, bool closed) {
+  Path p;
+  p.points = pointsOf(s.r, code);
+  p.closed = closed;
+  if (!p.points.empty()) s.out.paths.push_back(p);
+  return Fault{};
+}
+
+// How generic entities of each DXF name are drawn; any other by its points.
+struct ShapeKind {
+  std::string_view name;
+  Fault (*shape)(const Shaping& s);
+};
+const ShapeKind kShapeKinds[] = {
+    {"LWPOLYLINE", plain<lwpolylineShape>},
+    {"POLYLINE",
+     [](const Shaping& s) {
+       polylineShape(s.r, s.children, s.out);
+       return Fault{};
+     }},
+    {"ELLIPSE", ellipse},
+    {"SPLINE", plain<splineShape>},
+    {"TEXT", plain<textShape>},
+    {"ATTDEF", plain<textShape>},
+    {"ATTRIB", plain<textShape>},
+    {"MTEXT", plain<mtextShape>},
+    {"INSERT", insert},
+    {"DIMENSION", dimension},
+    {"ARC_DIMENSION", dimension},
+    {"ACAD_TABLE", table},
+    {"VIEWPORT", plain<viewportShape>},
+    {"IMAGE", plain<frameShape>},
+    {"WIPEOUT", plain<frameShape>},
+    {"REGION", body},
+    {"3DSOLID", body},
+    {"BODY", body},
+    {"SURFACE", body},
+    {"EXTRUDEDSURFACE", body},
+    {"LOFTEDSURFACE", body},
+    {"REVOLVEDSURFACE", body},
+    {"SWEPTSURFACE", body},
+    {"PLANESURFACE", body},
+    {"HATCH", hatch},
+    {"MPOLYGON", hatch},
+    {"SOLID", plain<cornerShape>},
+    {"TRACE", plain<cornerShape>},
+    {"3DFACE", plain<cornerShape>},
+    {"LEADER", [](const Shaping& s) { return chain(s, 10, false); }},
+    {"MLINE", [](const Shaping& s) { return chain(s, 11, s.r.integer(71, 0) & 2); }},
+};
+
 }  // namespace
 
 void transformShape(GenericShape& shape, const AcGeMatrix3d& m) {
@@ -478,17 +609,45 @@ void transformShape(GenericShape& shape, const AcGeMatrix3d& m) {
       for (auto& p : polygon) p.transformBy(m);
 }
 
-std::vector<AcGePoint3d> acisPoints(const Record& r) {
+namespace {
+
+// The ACIS text of groups 1 (each a line) and 3 (continuing it); text that
+// holds no plain "point " is encoded, each character c as 159 - c.
+std::string acisText(const Record& r) {
   std::string text;
   for (const Group& g : r.groups)
     if (g.code == 1 || g.code == 3) {
       text += g.value;
       if (g.code == 1) text += '\n';
     }
-  bool plain = text.find("point ") != std::string::npos;
-  if (!plain)
+  if (text.find("point ") == std::string::npos)
     for (char& c : text)
       if (c != ' ' && c != '\n') c = char(159 - (unsigned char)c);
+  return text;
+}
+
+// The numbers of an ACIS record after its last reference ($n), up to the
+// first word that is none.
+std::vector<double> acisNumbers(std::istringstream& rec) {
+  std::vector<std::string> tokens;
+  for (std::string t; rec >> t;) tokens.push_back(t);
+  size_t first = 0;
+  for (size_t k = 0; k < tokens.size(); ++k)
+    if (!tokens[k].empty() && tokens[k][0] == '$') first = k + 1;
+  std::vector<double> v;
+  for (size_t k = first; k < tokens.size(); ++k) {
+    char* e = nullptr;
+    double d = std::strtod(tokens[k].c_str(), &e);
+    if (e == tokens[k].c_str() || *e) break;
+    v.push_back(d);
+  }
+  return v;
+}
+
+}  // namespace
+
+std::vector<AcGePoint3d> acisPoints(const Record& r) {
+  std::string text = acisText(r);
   std::vector<AcGePoint3d> pts;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -499,21 +658,11 @@ std::vector<AcGePoint3d> acisPoints(const Record& r) {
     std::string kind;
     if (!(rec >> kind)) continue;
     if (kind != "point" && kind != "ellipse-curve") continue;
-    std::vector<std::string> tokens;
-    for (std::string t; rec >> t;) tokens.push_back(t);
-    size_t first = 0;
-    for (size_t k = 0; k < tokens.size(); ++k)
-      if (!tokens[k].empty() && tokens[k][0] == '$') first = k + 1;
-    std::vector<double> v;
-    for (size_t k = first; k < tokens.size(); ++k) {
-      char* e = nullptr;
-      double d = std::strtod(tokens[k].c_str(), &e);
-      if (e == tokens[k].c_str() || *e) break;
-      v.push_back(d);
-    }
+    std::vector<double> v = acisNumbers(rec);
     if (kind == "point" && v.size() >= 3) {
       pts.emplace_back(v[v.size() - 3], v[v.size() - 2], v[v.size() - 1]);
     } else if (kind == "ellipse-curve" && v.size() >= 10) {
+      // Centre, normal, major axis and ratio: eight points around.
       AcGePoint3d c(v[0], v[1], v[2]);
       AcGeVector3d n(v[3], v[4], v[5]), m(v[6], v[7], v[8]);
       AcGeVector3d w = n.length() > 1e-12 ? n.normal().crossProduct(m) * v[9] : AcGeVector3d();
@@ -529,54 +678,10 @@ std::vector<AcGePoint3d> acisPoints(const Record& r) {
 }
 
 Fault shapeOf(const Record& r, const std::vector<const Record*>& children, const ShapeContext& ctx, GenericShape& out) {
-  std::string_view t = r.type;
-  if (t == "LWPOLYLINE") {
-    lwpolylineShape(r, out);
-  } else if (t == "POLYLINE") {
-    polylineShape(r, children, out);
-  } else if (t == "ELLIPSE") {
-    double ratio = r.real(40, 1);
-    if (!(ratio > 0) || ratio > 1 + 1e-9) return Fault{r.lineOf(40), "bad axis ratio " + r.text(40) + " of ELLIPSE"};
-    if (r.vector(11, AcGeVector3d()).length() < 1e-12) return Fault{r.lineOf(11), "ELLIPSE without a major axis"};
-    ellipseShape(r, out);
-  } else if (t == "SPLINE") {
-    splineShape(r, out);
-  } else if (t == "TEXT" || t == "ATTDEF" || t == "ATTRIB") {
-    textShape(r, out);
-  } else if (t == "MTEXT") {
-    mtextShape(r, out);
-  } else if (t == "INSERT") {
-    AcGePoint3d base = ctx.blockBase ? ctx.blockBase(r.text(2)) : AcGePoint3d();
-    if (!placedBlock(r, ctx, insertMatrix(r, base), out)) pointsShape(r, out);
-  } else if (t == "DIMENSION" || t == "ARC_DIMENSION" || t == "ACAD_TABLE") {
-    // Drawn through an anonymous block placed at group 12 in the entity's plane.
-    AcGeMatrix3d m = geom::ocsToWorld(normalOf(r)) * AcGeMatrix3d::translation(r.point(12) - AcGePoint3d::kOrigin);
-    if (t == "ACAD_TABLE") m = AcGeMatrix3d::translation(r.point(10) - AcGePoint3d::kOrigin);
-    if (!placedBlock(r, ctx, t == "ACAD_TABLE" ? AcGeMatrix3d() : m, out)) pointsShape(r, out);
-  } else if (t == "VIEWPORT") {
-    viewportShape(r, out);
-  } else if (t == "IMAGE" || t == "WIPEOUT") {
-    frameShape(r, out);
-  } else if (t == "REGION" || t == "3DSOLID" || t == "BODY" || t == "SURFACE" || t == "EXTRUDEDSURFACE" ||
-             t == "LOFTEDSURFACE" || t == "REVOLVEDSURFACE" || t == "SWEPTSURFACE" || t == "PLANESURFACE") {
-    boxOutline(acisPoints(r), out);
-  } else if (t == "HATCH" || t == "MPOLYGON") {
-    hatchShape(r, out);
-    if (out.empty()) pointsShape(r, out);
-  } else if (t == "SOLID" || t == "TRACE" || t == "3DFACE") {
-    cornerShape(r, out);
-  } else if (t == "LEADER") {
-    Path p;
-    p.points = pointsOf(r, 10);
-    if (!p.points.empty()) out.paths.push_back(p);
-  } else if (t == "MLINE") {
-    Path p;
-    p.points = pointsOf(r, 11);
-    p.closed = r.integer(71, 0) & 2;
-    if (!p.points.empty()) out.paths.push_back(p);
-  } else {
-    pointsShape(r, out);
-  }
+  Shaping s{r, children, ctx, out};
+  for (const ShapeKind& k : kShapeKinds)
+    if (k.name == r.type) return k.shape(s);
+  pointsShape(r, out);
   return Fault{};
 }
 

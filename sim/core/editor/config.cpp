@@ -56,19 +56,16 @@ void removeConfig(const std::string& key) {
 
 
 
-bool loadConfigFile(const std::string& path, std::string* error, bool* missing) {
+Fault loadConfigFile(const std::string& path, bool* missing) {
   if (missing) *missing = false;
   // A folder opens as a stream that reads nothing: it would pass as empty.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    if (error) *error = "cannot read the configuration file " + path + ": it is a folder";
-    return false;
-  }
+  if (std::filesystem::is_directory(path, ec))
+    return Fault(0, "cannot read the configuration file " + path + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (missing) *missing = errno == ENOENT;
-    if (error) *error = "cannot read the configuration file " + path + ": " + std::strerror(errno);
-    return false;
+    return Fault(0, "cannot read the configuration file " + path + ": " + std::strerror(errno));
   }
   std::vector<std::pair<std::string, std::string>> read;
   std::string line;
@@ -79,13 +76,14 @@ bool loadConfigFile(const std::string& path, std::string* error, bool* missing) 
     size_t eq = line.find('=');
     std::string key = eq == std::string::npos ? std::string() : trim(line.substr(0, eq));
     if (key.empty()) {
-      if (error) *error = path + ":" + std::to_string(lineNo) + ": expected key=value";
-      return false;
+      Fault f(lineNo, "expected key=value");
+      f.file = path;
+      return f;
     }
     read.emplace_back(key, line.substr(eq + 1));
   }
   for (const auto& [key, value] : read) setConfig(key, value);
-  return true;
+  return Fault();
 }
 
 }  // namespace sim::editor

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/hostapi.h"
+#include "sim/core/codec/input_fault.h"
 
 namespace sim::editor {
 
@@ -15,8 +16,8 @@ HOSTAPI void removeConfig(const std::string& key);
 
 // Reads "key=value" lines into the store (blank lines and lines starting
 // with '#' or ';' are skipped; the key is trimmed, the value kept exactly,
-// blanks included). On a fault nothing changes and `error` names the file
-// and line; a file that does not exist sets `*missing`.
-HOSTAPI bool loadConfigFile(const std::string& path, std::string* error, bool* missing = nullptr);
+// blanks included). On a fault nothing changes; a file that does not exist
+// sets `*missing`.
+HOSTAPI Fault loadConfigFile(const std::string& path, bool* missing = nullptr);
 
 }  // namespace sim::editor

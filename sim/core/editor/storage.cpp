@@ -45,7 +45,10 @@ bool loadStorage(const StoragePaths& paths, std::string* error) {
   bool missing = false;
   if (!paths.registry.empty()) sim::platform::removeLeftovers(paths.registry);
   if (!paths.registry.empty() && !sim::win::regLoadFile(paths.registry, error, &missing) && !missing) return false;
-  if (!loadConfigFile(paths.config, error, &missing) && (paths.configGiven || !missing)) return false;
+  if (Fault f = loadConfigFile(paths.config, &missing); f.any() && (paths.configGiven || !missing)) {
+    if (error) *error = f.describe();
+    return false;
+  }
   return true;
 }
 
