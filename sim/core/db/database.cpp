@@ -13,9 +13,8 @@
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/spatial_index.h"
 #include "sim/core/db/symbols.h"
-#include "sim/core/editor/editor.h"
-#include "sim/core/editor/internal.h"
 #include "sim/core/editor/sysvars.h"
+#include "sim/core/resbuf/resbuf.h"
 #include "sim/core/world.h"
 #include "sim/platform/system.h"
 
@@ -110,7 +109,7 @@ void ObjectCore::operator delete(void* object) noexcept {
   if (kObjectsFromTheHeap) ::operator delete(object);
 }
 
-ObjectCore::~ObjectCore() { sim::editor::freeChain(mXData); }
+ObjectCore::~ObjectCore() { sim::rb::freeChain(mXData); }
 
 void ObjectCore::subObjects(std::vector<AcDbObjectId>&) const {}
 
@@ -308,7 +307,7 @@ std::string dxfNameOf(const ObjectCore& o) {
 resbuf* copyNode(const resbuf* rb) {
   resbuf tmp = *rb;
   tmp.rbnext = nullptr;
-  return sim::editor::copyChain(&tmp);
+  return sim::rb::copyChain(&tmp);
 }
 
 }  // namespace
@@ -444,7 +443,7 @@ AcDbObjectId idOfName(const ads_name name) {
   return find(id) ? id : AcDbObjectId();
 }
 
-char* hostText(const std::string& text) { return sim::editor::newHostText(text); }
+char* hostText(const std::string& text) { return sim::rb::newHostText(text); }
 
 resbuf* xDataCopy(const ObjectCore& o, const char* regappName) {
   if (recordingCalls()) logCall(std::string("AcDbObject::xData ") + (regappName ? regappName : "*"));
@@ -458,7 +457,7 @@ resbuf* xDataCopy(const ObjectCore& o, const char* regappName) {
     *tail = copyNode(rb);
     tail = &(*tail)->rbnext;
   }
-  return sim::editor::handOut(head);
+  return sim::rb::handOut(head);
 }
 
 bool setXData(AcDbObjectId id, const std::string& regapp, const resbuf* groups) {
@@ -482,9 +481,9 @@ bool setXData(AcDbObjectId id, const std::string& regapp, const resbuf* groups) 
     app.resval.rstring = const_cast<char*>(regapp.c_str());
     *tail = copyNode(&app);
     tail = &(*tail)->rbnext;
-    *tail = sim::editor::copyChain(groups);
+    *tail = sim::rb::copyChain(groups);
   }
-  sim::editor::freeChain(o->mXData);
+  sim::rb::freeChain(o->mXData);
   o->mXData = head;
   return true;
 }
