@@ -11,9 +11,9 @@
 
 #include "sim/core/db/cross_cast.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/header_vars.h"
 #include "sim/core/db/spatial_index.h"
 #include "sim/core/db/symbols.h"
-#include "sim/core/editor/sysvars.h"
 #include "sim/core/resbuf/resbuf.h"
 #include "sim/core/world.h"
 #include "sim/platform/system.h"
@@ -213,11 +213,30 @@ bool boxOf(const EntityCore& e, Box2& out) {
   return true;
 }
 
+void setPoint(VarValue& var, const AcGePoint3d& p) {
+  var.type = RT3DPOINT;
+  var.p[0] = p.x;
+  var.p[1] = p.y;
+  var.p[2] = p.z;
+}
+
+// EXTMIN and EXTMAX: written here alone.
+void setExtentVars(const AcGePoint3d& lo, const AcGePoint3d& hi) {
+  static VarValue& min = *headerVar("EXTMIN");
+  static VarValue& max = *headerVar("EXTMAX");
+  setPoint(min, lo);
+  setPoint(max, hi);
+}
+
 void publishExtents() {
   const Extents& e = dwg().extents;
-  if (!e.valid()) return;
-  sim::editor::setVarPoint("EXTMIN", e.lo.x, e.lo.y, e.lo.z);
-  sim::editor::setVarPoint("EXTMAX", e.hi.x, e.hi.y, e.hi.z);
+  if (e.valid()) setExtentVars(e.lo, e.hi);
+}
+
+// Whether the editor shows the sheet (TILEMODE 0) rather than model space.
+bool sheetShown() {
+  static const VarValue& tileMode = *headerVar("TILEMODE");
+  return tileMode.type == RTSHORT && tileMode.s == 0;
 }
 
 // Grows the drawing's extents by an entity's (valid) extents.
@@ -294,6 +313,7 @@ void resetDrawing() {
   d.extents = Extents();
   d.layout = AcDbObjectId();
   d.deferIndex = false;
+  resetHeaderVars();
   makeStandardRecords();
 }
 
@@ -551,6 +571,8 @@ AcDbObjectId lastEntity() {
 
 Extents drawingExtents() { return dwg().extents; }
 
+void showExtents(const AcGePoint3d& lo, const AcGePoint3d& hi) { setExtentVars(lo, hi); }
+
 void recomputeExtents() {
   Extents all;
   for (AcDbObjectId id : blockEntities(modelSpace())) {
@@ -582,7 +604,7 @@ AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* 
   };
   // With TILEMODE 0 the editor shows the sheet: picks see paper space,
   // which holds few entities and is not indexed.
-  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+  if (sheetShown()) {
     for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
   } else {
     dwg().index.query(box, consider);
@@ -600,7 +622,7 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
     double d = 0;
     if (e && isDrawn(*e) && e->pick(q, nullptr, d)) out.push_back(id);
   };
-  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+  if (sheetShown()) {
     for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
   } else {
     dwg().index.query(Box2{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half}, consider);
@@ -608,7 +630,7 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
   return out;
 }
 
-PickProbe::PickProbe(AcDbObjectId id) : mPaper(sim::editor::varShort("TILEMODE", 1) == 0), mSelf(seen(id)) {}
+PickProbe::PickProbe(AcDbObjectId id) : mPaper(sheetShown()), mSelf(seen(id)) {}
 
 PickProbe::Seen PickProbe::seen(AcDbObjectId id) const {
   Seen s;
