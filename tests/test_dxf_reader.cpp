@@ -523,7 +523,7 @@ TEST_F(DxfReaderTest, ArcLengthAndLargeRadialDimensionsAreDimensions) {
       ++arcs;
       EXPECT_TRUE(sim::db::find(e.id)->host()->isKindOf(AcDbDimension::desc()));
       EXPECT_EQ(styleOf(e.id), "ISO-25");
-      EXPECT_FALSE(sim::dxf::drawnWith(e.id).isNull());  // pictures draw its block
+      EXPECT_FALSE(sim::db::dimensionBlock(e.id).isNull());  // pictures draw its block
     }
   EXPECT_EQ(arcs, 1);
   sim::reset();

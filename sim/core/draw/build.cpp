@@ -20,7 +20,6 @@
 #include "sim/core/db/symbols.h"
 #include "sim/core/draw/display_list.h"
 #include "sim/core/draw/polyline_shape.h"
-#include "sim/core/dxf/dxf_reader.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
@@ -482,7 +481,7 @@ class Builder {
 
   // A dimension is drawn with its block; without one, by a mark at its text.
   void dimension(AcDbObjectId id, AcDbDimension& dim, const AcGeMatrix3d* m, const Inherited& inside, int depth) {
-    AcDbObjectId block = sim::dxf::drawnWith(id);
+    AcDbObjectId block = sim::db::dimensionBlock(id);
     if (!block.isNull()) {
       space(block, m, inside, depth + 1);
       return;

@@ -587,7 +587,7 @@ class DrawingBuilder::Builder {
     if (r.type == "IMAGE")
       if (const Group* g = r.find(340)) mImages.emplace_back(id, std::string(g->value));
     if (r.type == "DIMENSION" || r.type == "ARC_DIMENSION" || r.type == "LARGE_RADIAL_DIMENSION")
-      if (AcDbObjectId drawing = blockId(r.text(2)); !drawing.isNull()) setDrawnWith(id, drawing);
+      if (AcDbObjectId drawing = blockId(r.text(2)); !drawing.isNull()) setDimensionBlock(id, drawing);
     if (r.type == "INSERT")
       if (auto* ref = dynamic_cast<AcDbBlockReference*>(sim::db::find(id)->host()))
         mInsertsIn[props.block.isNull() ? modelSpace() : props.block].insert(ref->blockTableRecord());
