@@ -616,23 +616,6 @@ std::string drawnText(const std::string& typed, std::vector<TextLine>* lines) {
   return out;
 }
 
-TextPlacement placeText(const TextRun& t, double advance) {
-  TextPlacement p;
-  if (!(advance > 0)) advance = 1;
-  p.along = t.widthFactor;
-  switch (t.align) {
-    case TextAlign::kLeft: break;
-    case TextAlign::kCenter: p.start = -advance * p.along / 2; break;
-    case TextAlign::kRight: p.start = -advance * p.along; break;
-    case TextAlign::kFit: p.along = t.span / advance; break;
-    case TextAlign::kAligned:
-      p.across = t.span / (advance * p.along);
-      p.along *= p.across;
-      break;
-  }
-  return p;
-}
-
 DisplayList buildDisplayList(const View& view) {
   DisplayList out;
   if (view.width <= 0 || view.height <= 0 || !(view.worldPerPixel > 0)) return out;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/hostapi.h"
-#include "sim/core/draw/display_list.h"
 #include "sim/core/draw/view.h"
+#include "sim/platform/display_list.h"
 
 namespace sim::draw {
 

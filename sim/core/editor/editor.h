@@ -9,7 +9,7 @@
 #include "host/acrx.h"
 #include "host/ads.h"
 #include "sim/core/resbuf/resbuf.h"
-#include "sim/platform/screen.h"
+#include "sim/platform/command_entry.h"
 
 namespace sim::editor {
 

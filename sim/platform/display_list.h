@@ -1,6 +1,6 @@
 // What the drawing window shows, as a list of primitives in the window's
-// pixels: built by the core from the drawing database and the view
-// (buildDisplayList), painted by a thin renderer on each backend (cairo for
+// pixels: built by the drawing model from the drawing database and the view
+// (sim/core/draw), painted by a thin renderer on each backend (cairo for
 // the editor's snapshots, GDI in the Windows editor). The list decides
 // everything a picture shows: what is visible, tessellation, widths, fit
 // curves, colours, clipping to viewports, the crosshair; a renderer only
