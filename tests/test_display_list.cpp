@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
+#include "sim/core/editor/view.h"
 #include "sim/core/world.h"
 #include "support/picture_scenes.h"
 
@@ -88,7 +89,7 @@ class DisplayListTest : public ::testing::Test {
     EXPECT_TRUE(sim::balanced()) << sim::accountReport();
     sim::reset();
   }
-  DisplayList build() { return buildDisplayList(currentView()); }
+  DisplayList build() { return buildDisplayList(sim::editor::currentView()); }
   static Pixel at(double x, double y) { return Pixel{2 * x + 0.5, 200 - 2 * y + 0.5}; }
 };
 
@@ -396,6 +397,42 @@ TEST_F(DisplayListTest, PutsTheCrosshairOverTheCursorAndNowhereWhenItIsOutside) 
   ClientToScreen(sim::editor::drawingWindow(), &outside);
   sim::win::setCursor(outside);
   EXPECT_TRUE(build().items.empty());
+}
+
+// The builder asks the editor nothing: the crosshair's and the pick box's
+// sizes are the view's (clamped as the editor clamps its variables), and the
+// editor's view carries its variables in.
+TEST_F(DisplayListTest, TakesTheCrosshairsSizesFromTheViewItIsHanded) {
+  struct Case {
+    int cursorSize, pickBox;
+    double halfLength;  // of the crosshair's lines, pixels
+    size_t strokes;     // two lines, and the pick box unless it is 0
+  };
+  for (const Case& c : {Case{10, 0, 10, 2}, Case{0, 60, 1, 3}, Case{500, 2, 100, 3}}) {
+    View view;
+    view.width = 200;
+    view.height = 100;
+    view.cursorInside = true;
+    view.cursorX = 40;
+    view.cursorY = 30;
+    view.cursorSize = c.cursorSize;
+    view.pickBox = c.pickBox;
+    DisplayList list = buildCrosshair(view);
+    auto strokes = all<Stroke>(list);
+    ASSERT_EQ(strokes.size(), c.strokes) << c.cursorSize << " " << c.pickBox;
+    EXPECT_NEAR(strokes[0]->points[1].x - strokes[0]->points[0].x, 2 * c.halfLength, 1e-9) << c.cursorSize;
+    if (c.strokes == 3) {
+      double half = std::min(c.pickBox, 50);
+      EXPECT_NEAR(strokes[2]->points[1].x - strokes[2]->points[0].x, 2 * half, 1e-9) << c.pickBox;
+    }
+  }
+  sim::editor::setVarShort("CURSORSIZE", 40);
+  sim::editor::setVarShort("PICKBOX", 7);
+  sim::editor::setVarShort("SPLINESEGS", -12);
+  View view = sim::editor::currentView();
+  EXPECT_EQ(view.cursorSize, 40);
+  EXPECT_EQ(view.pickBox, 7);
+  EXPECT_EQ(view.splineSegments, -12);
 }
 
 // An entity kind that gives its own edges (as solids do).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,8 +18,10 @@
 #include "host/acdb_entities.h"
 #include "host/acdb_entities2.h"
 #include "sim/core/db/database.h"
+#include "sim/core/db/entities.h"
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
+#include "sim/core/db/header_vars.h"
 #include "sim/core/db/symbols.h"
 #include "sim/core/dxf/dxf_entities.h"
 #include "sim/core/dxf/dxf_reader.h"
@@ -407,6 +410,48 @@ TEST_F(DxfReaderTest, EveryKnownDxfNameMakesItsClass) {
   }
 }
 
+// The header's variables are the drawing's: the editor's system variables
+// of their names answer from the drawing and write into it, its extents
+// show as EXTMIN and EXTMAX until the drawing grows past them, and a reset
+// gives a new drawing's values back.
+TEST_F(DxfReaderTest, TheHeadersVariablesAreTheDrawingsAndTheEditorsVariablesAnswerFromThem) {
+  std::string text = drawing("0\nLINE\n10\n1\n20\n1\n11\n2\n21\n2\n",
+                             "$LUNITS\n70\n4\n9\n$ANGBASE\n50\n90\n9\n$EXTMIN\n10\n-5\n20\n-6\n30\n0\n9\n$EXTMAX\n10\n"
+                             "50\n20\n60\n30\n0\n");
+  ASSERT_TRUE(sim::dxf::readDxfText(text).ok);
+  auto point = [](const char* name) {
+    resbuf rb{};
+    EXPECT_EQ(ads_getvar(name, &rb), RTNORM) << name;
+    return std::vector<double>{rb.resval.rpoint[0], rb.resval.rpoint[1]};
+  };
+  EXPECT_EQ(sim::db::headerShort("LUNITS", -1), 4);
+  EXPECT_EQ(sim::editor::varShort("LUNITS"), 4);
+  resbuf angle{};
+  ASSERT_EQ(ads_getvar("ANGBASE", &angle), RTNORM);
+  EXPECT_EQ(angle.restype, RTREAL);
+  EXPECT_NEAR(angle.resval.rreal, std::acos(-1.0) / 2, 1e-12);
+  EXPECT_EQ(point("EXTMIN"), (std::vector<double>{-5, -6}));  // the header's, not the line's
+  EXPECT_EQ(point("EXTMAX"), (std::vector<double>{50, 60}));
+  // Written through the editor, read by the drawing; and the other way.
+  resbuf three{};
+  three.restype = RTSHORT;
+  three.resval.rint = 3;
+  ASSERT_EQ(ads_setvar("LUNITS", &three), RTNORM);
+  EXPECT_EQ(sim::db::headerShort("LUNITS", -1), 3);
+  sim::db::setHeaderShort("TILEMODE", 0);
+  EXPECT_EQ(sim::editor::varShort("TILEMODE"), 0);
+  EXPECT_EQ(ads_setvar("EXTMIN", &three), RTERROR);  // still the editor's read-only variable
+  // A line past the header's extents: the drawing's own from then on.
+  ASSERT_FALSE(sim::db::addLine(sim::db::EntityProps(), AcGePoint3d(0, 0, 0), AcGePoint3d(70, 1, 0)).isNull());
+  EXPECT_EQ(point("EXTMIN"), (std::vector<double>{0, 0}));
+  EXPECT_EQ(point("EXTMAX"), (std::vector<double>{70, 2}));
+  sim::reset();
+  EXPECT_EQ(sim::db::headerShort("LUNITS", -1), 2);
+  EXPECT_EQ(sim::editor::varShort("LUNITS"), 2);
+  EXPECT_EQ(sim::editor::varShort("TILEMODE"), 1);
+  EXPECT_EQ(point("EXTMAX"), (std::vector<double>{12, 9}));
+}
+
 TEST_F(DxfReaderTest, ConstructionLinesRunAcrossTheDrawingsExtentsAndKeepThem) {
   std::string text = drawing(
       "0\nLINE\n10\n0\n20\n0\n11\n10\n21\n10\n0\nXLINE\n10\n5\n20\n5\n11\n1\n21\n0\n"
@@ -562,7 +607,7 @@ TEST_F(DxfReaderTest, ArcLengthAndLargeRadialDimensionsAreDimensions) {
       ++arcs;
       EXPECT_TRUE(sim::db::find(e.id)->host()->isKindOf(AcDbDimension::desc()));
       EXPECT_EQ(styleOf(e.id), "ISO-25");
-      EXPECT_FALSE(sim::dxf::drawnWith(e.id).isNull());  // pictures draw its block
+      EXPECT_FALSE(sim::db::dimensionBlock(e.id).isNull());  // pictures draw its block
     }
   EXPECT_EQ(arcs, 1);
   sim::reset();

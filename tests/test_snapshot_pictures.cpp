@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
+#include "sim/core/editor/view.h"
 #include "sim/core/world.h"
 #include "sim/platform/font_metrics.h"
 #include "support/editor_process.h"
@@ -62,7 +63,7 @@ TEST(SnapshotPictures, PaintsEachSceneWhereItsPixelsSay) {
     cairo_t* cr = cairo_create(picture.surface());
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    vistrel::paintDisplayList(cr, sim::draw::buildDisplayList(sim::draw::currentView()));
+    vistrel::paintDisplayList(cr, sim::draw::buildDisplayList(sim::editor::currentView()));
     cairo_destroy(cr);
     cairo_surface_flush(picture.surface());
     for (const ps::Probe& probe : scene.probes) {

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "host/win32.h"
-#include "sim/core/draw/display_list.h"
+#include "sim/platform/command_entry.h"
+
+namespace sim::draw {
+struct DisplayList;  // sim/platform/display_list.h, which a painter includes
+}  // namespace sim::draw
 
 namespace sim::win {
 
@@ -59,13 +63,6 @@ enum class FileChoice {
 HOSTAPI FileChoice chooseDrawingToOpen(HWND owner, std::string& path);
 
 // ---- the command-line window ---------------------------------------------------------------
-
-// What the person did at the input line.
-enum class CommandEntry {
-  kLine,    // entered a line (Enter)
-  kCancel,  // pressed Esc
-  kClosed,  // closed the editor's main window, or the loop ended
-};
 
 // Puts the transcript area and the input line (a real edit control, with
 // the open prompt before it) into the command-line window; false on a

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/win32.h"
-#include "sim/core/draw/display_list.h"
+#include "sim/platform/display_list.h"
 
 namespace sim::win {
 

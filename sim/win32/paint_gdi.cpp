@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/platform/display_list.h"
 #include "sim/platform/screen.h"
 
 namespace sim::win {

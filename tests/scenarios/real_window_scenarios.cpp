@@ -14,6 +14,7 @@
 #include "host/win32.h"
 #include "sim/core/db/database.h"
 #include "sim/core/db/entities.h"
+#include "sim/core/draw/build.h"
 #include "sim/core/dxf/dxf_reader.h"
 #include "sim/core/editor/cmdline.h"
 #include "sim/core/editor/editor.h"

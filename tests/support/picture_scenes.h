@@ -18,7 +18,7 @@
 #include "sim/core/db/entities.h"
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"

@@ -12,7 +12,8 @@
 #include <cmath>
 
 #include "sim/core/codec/codepage.h"
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
+#include "sim/core/editor/view.h"
 #include "sim/platform/control.h"
 #include "sim/platform/font_metrics.h"
 #include "sim/platform/gdi_control.h"
@@ -84,7 +85,7 @@ bool writePicture(const std::string& path, std::string& error) {
   // cairo's text goes through fontconfig: loaded as the editor loads it,
   // it is given back when the process ends.
   sim::win::loadFontConfiguration();
-  sim::draw::View view = sim::draw::currentView();
+  sim::draw::View view = sim::editor::currentView();
   if (view.width <= 0 || view.height <= 0 || !(view.worldPerPixel > 0)) {
     error = "the drawing window has no size";
     return false;

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "sim/core/draw/display_list.h"
+#include "sim/platform/display_list.h"
 
 namespace vistrel {
 

@@ -12,11 +12,10 @@
 
 #include "sim/core/db/cross_cast.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/header_vars.h"
 #include "sim/core/db/spatial_index.h"
 #include "sim/core/db/symbols.h"
-#include "sim/core/editor/editor.h"
-#include "sim/core/editor/internal.h"
-#include "sim/core/editor/sysvars.h"
+#include "sim/core/resbuf/resbuf.h"
 #include "sim/core/world.h"
 #include "sim/platform/system.h"
 
@@ -111,7 +110,7 @@ void ObjectCore::operator delete(void* object) noexcept {
   if (kObjectsFromTheHeap) ::operator delete(object);
 }
 
-ObjectCore::~ObjectCore() { sim::editor::freeChain(mXData); }
+ObjectCore::~ObjectCore() { sim::rb::freeChain(mXData); }
 
 void ObjectCore::subObjects(std::vector<AcDbObjectId>&) const {}
 
@@ -215,11 +214,30 @@ bool boxOf(const EntityCore& e, Box2& out) {
   return true;
 }
 
+void setPoint(VarValue& var, const AcGePoint3d& p) {
+  var.type = RT3DPOINT;
+  var.p[0] = p.x;
+  var.p[1] = p.y;
+  var.p[2] = p.z;
+}
+
+// EXTMIN and EXTMAX: written here alone.
+void setExtentVars(const AcGePoint3d& lo, const AcGePoint3d& hi) {
+  static VarValue& min = *headerVar("EXTMIN");
+  static VarValue& max = *headerVar("EXTMAX");
+  setPoint(min, lo);
+  setPoint(max, hi);
+}
+
 void publishExtents() {
   const Extents& e = dwg().extents;
-  if (!e.valid()) return;
-  sim::editor::setVarPoint("EXTMIN", e.lo.x, e.lo.y, e.lo.z);
-  sim::editor::setVarPoint("EXTMAX", e.hi.x, e.hi.y, e.hi.z);
+  if (e.valid()) setExtentVars(e.lo, e.hi);
+}
+
+// Whether the editor shows the sheet (TILEMODE 0) rather than model space.
+bool sheetShown() {
+  static const VarValue& tileMode = *headerVar("TILEMODE");
+  return tileMode.type == RTSHORT && tileMode.s == 0;
 }
 
 // Grows the drawing's extents by an entity's (valid) extents.
@@ -295,6 +313,7 @@ void resetDrawing() {
   d.extents = Extents();
   d.layout = AcDbObjectId();
   d.deferIndex = false;
+  resetHeaderVars();
   makeStandardRecords();
 }
 
@@ -308,7 +327,7 @@ std::string dxfNameOf(const ObjectCore& o) {
 resbuf* copyNode(const resbuf* rb) {
   resbuf tmp = *rb;
   tmp.rbnext = nullptr;
-  return sim::editor::copyChain(&tmp);
+  return sim::rb::copyChain(&tmp);
 }
 
 }  // namespace
@@ -444,7 +463,7 @@ AcDbObjectId idOfName(const ads_name name) {
   return find(id) ? id : AcDbObjectId();
 }
 
-char* hostText(const std::string& text) { return sim::editor::newHostText(text); }
+char* hostText(const std::string& text) { return sim::rb::newHostText(text); }
 
 resbuf* xDataCopy(const ObjectCore& o, const char* regappName) {
   if (recordingCalls()) logCall(std::string("AcDbObject::xData ") + (regappName ? regappName : "*"));
@@ -458,7 +477,7 @@ resbuf* xDataCopy(const ObjectCore& o, const char* regappName) {
     *tail = copyNode(rb);
     tail = &(*tail)->rbnext;
   }
-  return sim::editor::handOut(head);
+  return sim::rb::handOut(head);
 }
 
 bool setXData(AcDbObjectId id, const std::string& regapp, const resbuf* groups) {
@@ -482,9 +501,9 @@ bool setXData(AcDbObjectId id, const std::string& regapp, const resbuf* groups) 
     app.resval.rstring = const_cast<char*>(regapp.c_str());
     *tail = copyNode(&app);
     tail = &(*tail)->rbnext;
-    *tail = sim::editor::copyChain(groups);
+    *tail = sim::rb::copyChain(groups);
   }
-  sim::editor::freeChain(o->mXData);
+  sim::rb::freeChain(o->mXData);
   o->mXData = head;
   return true;
 }
@@ -551,6 +570,8 @@ AcDbObjectId lastEntity() {
 
 Extents drawingExtents() { return dwg().extents; }
 
+void showExtents(const AcGePoint3d& lo, const AcGePoint3d& hi) { setExtentVars(lo, hi); }
+
 void recomputeExtents() {
   Extents all;
   for (AcDbObjectId id : blockEntities(modelSpace())) {
@@ -582,7 +603,7 @@ AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObjectId>* 
   };
   // With TILEMODE 0 the editor shows the sheet: picks see paper space,
   // which holds few entities and is not indexed.
-  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+  if (sheetShown()) {
     for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
   } else {
     dwg().index.query(box, consider);
@@ -600,7 +621,7 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
     double d = 0;
     if (e && isDrawn(*e) && e->pick(q, nullptr, d)) out.push_back(id);
   };
-  if (sim::editor::varShort("TILEMODE", 1) == 0) {
+  if (sheetShown()) {
     for (AcDbObjectId id : blockEntities(currentLayout())) consider(uint32_t(id.asOldId()));
   } else {
     dwg().index.query(Box2{q.x - q.half, q.y - q.half, q.x + q.half, q.y + q.half}, consider);
@@ -608,7 +629,7 @@ std::vector<AcDbObjectId> entitiesAt(const PickQuery& q) {
   return out;
 }
 
-PickProbe::PickProbe(AcDbObjectId id) : mPaper(sim::editor::varShort("TILEMODE", 1) == 0), mSelf(seen(id)) {}
+PickProbe::PickProbe(AcDbObjectId id) : mPaper(sheetShown()), mSelf(seen(id)) {}
 
 PickProbe::Seen PickProbe::seen(AcDbObjectId id) const {
   Seen s;

@@ -240,6 +240,9 @@ HOSTAPI bool setXData(AcDbObjectId id, const std::string& regapp, const resbuf* 
 HOSTAPI Extents drawingExtents();
 // Recomputes them from the live entities.
 HOSTAPI void recomputeExtents();
+// EXTMIN and EXTMAX show the extents a drawing file's header gives instead,
+// until the drawing grows past its own.
+HOSTAPI void showExtents(const AcGePoint3d& lo, const AcGePoint3d& hi);
 // The entity of model space under a pick: the nearest, the newest on ties;
 // null when none. With `nested`, `path` gets the references passed through
 // and the innermost entity (see EntityCore::pickNested).

@@ -1,6 +1,6 @@
 // Dimensions of the substitute drawing in their kinds: the defining points,
-// the dimension style, the text override and the "ACAD" extended data that
-// holds per-dimension style overrides.
+// the dimension style, the text override, the "ACAD" extended data that
+// holds per-dimension style overrides, and the block each is drawn with.
 #include <algorithm>
 
 #include "sim/core/db/entities2.h"
@@ -9,9 +9,14 @@
 namespace sim::db {
 namespace {
 
+// What every kind keeps beside its points: the block it is drawn with.
+struct DrawnWith {
+  AcDbObjectId block;
+};
+
 // The shared face; a kind names its defining points.
 template <class Host>
-class DimensionBase : public DbEntity<Host> {
+class DimensionBase : public DbEntity<Host>, public DrawnWith {
  public:
   AcDbObjectId dimensionStyle() const override { return mStyle; }
   char* dimensionText() const override { return hostText(mParams.text); }
@@ -162,6 +167,15 @@ AcDbObjectId addDimension(const EntityProps& props, const DimensionParams& param
   AcDbObjectId id = addEntity(std::move(e), props);
   if (!id.isNull() && params.acadXData) setXData(id, "ACAD", params.acadXData);
   return id;
+}
+
+AcDbObjectId dimensionBlock(AcDbObjectId dimension) {
+  auto* d = dynamic_cast<const DrawnWith*>(find(dimension));
+  return d ? d->block : AcDbObjectId();
+}
+
+void setDimensionBlock(AcDbObjectId dimension, AcDbObjectId block) {
+  if (auto* d = dynamic_cast<DrawnWith*>(find(dimension))) d->block = block;
 }
 
 }  // namespace sim::db

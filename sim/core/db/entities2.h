@@ -276,5 +276,9 @@ struct DimensionParams {
   const resbuf* acadXData = nullptr;
 };
 HOSTAPI AcDbObjectId addDimension(const EntityProps& props, const DimensionParams& params);
+// The block a dimension is drawn with (its anonymous "*D" block); null when
+// it has none or `dimension` is no dimension.
+HOSTAPI AcDbObjectId dimensionBlock(AcDbObjectId dimension);
+HOSTAPI void setDimensionBlock(AcDbObjectId dimension, AcDbObjectId block);
 
 }  // namespace sim::db

@@ -18,12 +18,8 @@
 #include "sim/core/db/generic_entity.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/symbols.h"
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
 #include "sim/core/draw/polyline_shape.h"
-#include "sim/core/dxf/dxf_reader.h"
-#include "sim/core/editor/editor.h"
-#include "sim/core/editor/sysvars.h"
-#include "sim/core/editor/view.h"
 #include "sim/core/math/roots.h"
 #include "sim/core/math/trig.h"
 
@@ -105,9 +101,9 @@ class Builder {
   void crosshair() {
     if (!mView.cursorInside) return;
     double x = mView.cursorX + 0.5, y = mView.cursorY + 0.5;
-    int percent = std::clamp<int>(sim::editor::varShort("CURSORSIZE", 5), 1, 100);
+    int percent = std::clamp(mView.cursorSize, 1, 100);
     double half = std::max(mView.width, mView.height) * percent / 200.0;
-    double box = std::clamp<int>(sim::editor::varShort("PICKBOX", 3), 0, 50);
+    double box = std::clamp(mView.pickBox, 0, 50);
     Rgb white = paletteColour(7);
     add(Stroke{{{x - half, y}, {x + half, y}}, false, 1, white, {}});
     add(Stroke{{{x, y - half}, {x, y + half}}, false, 1, white, {}});
@@ -331,7 +327,7 @@ class Builder {
     } else if ((type == AcDb::k2dQuadSplinePoly || type == AcDb::k2dCubicSplinePoly) && !fitVertices) {
       // Without the editor's fit vertices the frame is every vertex there is.
       if (frame.vertices.empty()) frame = all;
-      int segments = std::clamp<int>(std::abs(sim::editor::varShort("SPLINESEGS", 8)), 1, 64);
+      int segments = std::clamp(std::abs(mView.splineSegments), 1, 64);
       all = splineFit(frame, type == AcDb::k2dQuadSplinePoly ? 3 : 4, segments);
     }
     planePolyline(all, pl.normal(), pl.elevation(), m);
@@ -482,7 +478,7 @@ class Builder {
 
   // A dimension is drawn with its block; without one, by a mark at its text.
   void dimension(AcDbObjectId id, AcDbDimension& dim, const AcGeMatrix3d* m, const Inherited& inside, int depth) {
-    AcDbObjectId block = sim::dxf::drawnWith(id);
+    AcDbObjectId block = sim::db::dimensionBlock(id);
     if (!block.isNull()) {
       space(block, m, inside, depth + 1);
       return;
@@ -618,44 +614,6 @@ std::string drawnText(const std::string& typed, std::vector<TextLine>* lines) {
     std::sort(lines->begin(), lines->end(),
               [](const TextLine& a, const TextLine& b) { return a.from != b.from ? a.from < b.from : b.over; });
   return out;
-}
-
-TextPlacement placeText(const TextRun& t, double advance) {
-  TextPlacement p;
-  if (!(advance > 0)) advance = 1;
-  p.along = t.widthFactor;
-  switch (t.align) {
-    case TextAlign::kLeft: break;
-    case TextAlign::kCenter: p.start = -advance * p.along / 2; break;
-    case TextAlign::kRight: p.start = -advance * p.along; break;
-    case TextAlign::kFit: p.along = t.span / advance; break;
-    case TextAlign::kAligned:
-      p.across = t.span / (advance * p.along);
-      p.along *= p.across;
-      break;
-  }
-  return p;
-}
-
-View currentView() {
-  View v;
-  HWND window = sim::editor::drawingWindow();
-  RECT client{0, 0, 0, 0};
-  GetClientRect(window, &client);
-  v.width = client.right - client.left;
-  v.height = client.bottom - client.top;
-  AcGePoint3d c = sim::editor::viewCenter();
-  v.centerX = c.x;
-  v.centerY = c.y;
-  v.worldPerPixel = sim::editor::worldPerPixel();
-  v.paper = sim::editor::varShort("TILEMODE", 1) == 0;
-  POINT cursor{0, 0};
-  if (GetCursorPos(&cursor) && ScreenToClient(window, &cursor)) {
-    v.cursorInside = cursor.x >= 0 && cursor.y >= 0 && cursor.x < v.width && cursor.y < v.height;
-    v.cursorX = int(cursor.x);
-    v.cursorY = int(cursor.y);
-  }
-  return v;
 }
 
 DisplayList buildDisplayList(const View& view) {

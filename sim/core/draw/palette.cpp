@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
 
 namespace sim::draw {
 namespace {

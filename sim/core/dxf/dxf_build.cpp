@@ -18,12 +18,11 @@
 #include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/header_vars.h"
 #include "sim/core/db/symbols.h"
 #include "sim/core/dxf/dxf_bodies.h"
 #include "sim/core/dxf/dxf_entities.h"
 #include "sim/core/dxf/dxf_shapes.h"
-#include "sim/core/editor/editor.h"
-#include "sim/core/editor/sysvars.h"
 
 namespace sim::dxf {
 namespace {
@@ -203,11 +202,11 @@ class DrawingBuilder::Builder {
       if (!inRange)
         return fail(h.line, std::string("bad value for ") + rule.name + " (" + std::to_string(rule.lo) + " to " +
                                 std::to_string(rule.hi) + " expected)");
-      sim::editor::setVarShort(rule.name + 1, short(value));
+      sim::db::setHeaderShort(rule.name + 1, short(value));
     }
     if (auto v = mFile.header.find("$ANGBASE"); v != mFile.header.end()) {
       double a = v->second.kind == HeaderValue::Real ? v->second.r : double(v->second.i);
-      sim::editor::setVarReal("ANGBASE", a * kDegree);
+      sim::db::setHeaderReal("ANGBASE", a * kDegree);
     }
     return true;
   }
@@ -229,8 +228,7 @@ class DrawingBuilder::Builder {
     bool sound = a.x <= b.x && a.y <= b.y && std::fabs(a.x) < 1e19 && std::fabs(b.x) < 1e19 && std::fabs(a.y) < 1e19 &&
                  std::fabs(b.y) < 1e19 && liveEntityCount(modelSpace()) > 0;
     if (!sound) return true;
-    sim::editor::setVarPoint("EXTMIN", a.x, a.y, a.z);
-    sim::editor::setVarPoint("EXTMAX", b.x, b.y, b.z);
+    showExtents(a, b);
     return true;
   }
 
@@ -624,7 +622,7 @@ class DrawingBuilder::Builder {
     if (r.type == "IMAGE")
       if (const Group* g = r.find(340)) mImages.emplace_back(id, std::string(g->value));
     if (r.type == "DIMENSION" || r.type == "ARC_DIMENSION" || r.type == "LARGE_RADIAL_DIMENSION")
-      if (AcDbObjectId drawing = blockId(r.text(2)); !drawing.isNull()) setDrawnWith(id, drawing);
+      if (AcDbObjectId drawing = blockId(r.text(2)); !drawing.isNull()) setDimensionBlock(id, drawing);
     if (r.type == "INSERT")
       if (auto* ref = dynamic_cast<AcDbBlockReference*>(sim::db::find(id)->host()))
         mInsertsIn[props.block.isNull() ? modelSpace() : props.block].insert(ref->blockTableRecord());

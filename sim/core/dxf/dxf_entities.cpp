@@ -11,7 +11,7 @@
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/symbols.h"
 #include "sim/core/dxf/dxf_bodies.h"
-#include "sim/core/editor/editor.h"
+#include "sim/core/resbuf/resbuf.h"
 
 namespace sim::dxf {
 
@@ -509,14 +509,14 @@ Fault extendedDataOf(const Record& r, XData& out) {
       text = decodeText(g.value, *r.encoding);
       node.resval.rstring = const_cast<char*>(text.c_str());
     }
-    *tail = sim::editor::copyChain(&node);
+    *tail = sim::rb::copyChain(&node);
     tail = &(*tail)->rbnext;
   }
   return Fault{};
 }
 
 void freeXData(XData& x) {
-  for (auto& a : x.apps) sim::editor::freeChain(a.second);
+  for (auto& a : x.apps) sim::rb::freeChain(a.second);
   x.apps.clear();
 }
 

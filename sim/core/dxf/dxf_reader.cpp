@@ -6,7 +6,6 @@
 #include "sim/core/dxf/dxf_build.h"
 #include "sim/core/dxf/dxf_records.h"
 #include "sim/core/dxf/dxf_scan.h"
-#include "sim/core/world.h"
 
 namespace sim::dxf {
 
@@ -56,15 +55,6 @@ std::string ReadResult::describeFault(const std::string& path) const {
 
 namespace {
 
-// The blocks dimensions are drawn with, by dimension.
-std::unordered_map<intptr_t, AcDbObjectId>& drawingBlocks() {
-  static auto& m = *new std::unordered_map<intptr_t, AcDbObjectId>();  // outlives static destruction
-  return m;
-}
-
-[[maybe_unused]] const bool registered =
-    (sim::onReset([] { drawingBlocks().clear(); }), sim::onDrawingReset([] { drawingBlocks().clear(); }), true);
-
 // A result that refuses the file for a fault on a line.
 ReadResult refused(int line, const std::string& message) {
   ReadResult r;
@@ -90,13 +80,6 @@ ReadResult readText(DxfFile& file) {
 }
 
 }  // namespace
-
-AcDbObjectId drawnWith(AcDbObjectId dimension) {
-  auto it = drawingBlocks().find(dimension.asOldId());
-  return it == drawingBlocks().end() ? AcDbObjectId() : it->second;
-}
-
-void setDrawnWith(AcDbObjectId dimension, AcDbObjectId block) { drawingBlocks()[dimension.asOldId()] = block; }
 
 ReadResult readDxfFile(const std::string& path) {
   DxfFile file;

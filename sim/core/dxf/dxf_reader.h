@@ -94,11 +94,6 @@ struct ReadResult : Fault {
   std::string describeFault(const std::string& path) const;
 };
 
-// The block a dimension of the drawing read last is drawn with (its
-// anonymous "*D" block), for pictures; null when it has none.
-HOSTAPI AcDbObjectId drawnWith(AcDbObjectId dimension);
-void setDrawnWith(AcDbObjectId dimension, AcDbObjectId block);
-
 // Reads a file into the current drawing, which should be fresh (after
 // sim::reset()). On a fault the drawing may hold part of the file.
 HOSTAPI ReadResult readDxfFile(const std::string& path);

@@ -149,13 +149,3 @@ void acutDelString(char*& str) {
 }
 
 }  // extern "C"
-
-namespace sim::editor {
-// A host-made copy of a text, released by the module with acutDelString.
-char* newHostText(const std::string& s) {
-  char* p = new char[s.size() + 1];
-  std::memcpy(p, s.c_str(), s.size() + 1);
-  acquire(Res::HostText);
-  return p;
-}
-}  // namespace sim::editor

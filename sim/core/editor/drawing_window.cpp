@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/win32.h"
-#include "sim/core/draw/display_list.h"
+#include "sim/core/draw/build.h"
 #include "sim/core/editor/cmdline.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/internal.h"
@@ -40,11 +40,11 @@ ScreenState& ss() {
 
 [[maybe_unused]] const bool registered = (onReset([] { ss() = ScreenState(); }), true);
 
-sim::draw::DisplayList crosshairNow() { return sim::draw::buildCrosshair(sim::draw::currentView()); }
+sim::draw::DisplayList crosshairNow() { return sim::draw::buildCrosshair(sim::editor::currentView()); }
 
 // The drawing as the picture keeps it: everything but the crosshair.
 sim::draw::DisplayList drawingNow() {
-  sim::draw::View view = sim::draw::currentView();
+  sim::draw::View view = sim::editor::currentView();
   view.cursorInside = false;
   return sim::draw::buildDisplayList(view);
 }

@@ -8,7 +8,8 @@
 
 #include "host/acrx.h"
 #include "host/ads.h"
-#include "sim/platform/screen.h"
+#include "sim/core/resbuf/resbuf.h"
+#include "sim/platform/command_entry.h"
 
 namespace sim::editor {
 
@@ -126,11 +127,10 @@ class HOSTAPI ArxModule {
 // What acrx_abort was called with, and the exit status it ends the run with.
 constexpr int kAbortExitStatus = 70;
 
-// Result-buffer helpers for the editor and tests (not counted as module
-// acquisitions unless handed to the module).
-HOSTAPI resbuf* copyChain(const resbuf* rb);
-HOSTAPI void freeChain(resbuf* rb);
-HOSTAPI resbuf* handOut(resbuf* rb);  // counts a chain given to the module
-HOSTAPI std::string formatLisp(const resbuf* rb);
+// The result-buffer helpers, for the editor and its callers.
+using rb::copyChain;
+using rb::formatLisp;
+using rb::freeChain;
+using rb::handOut;
 
 }  // namespace sim::editor

@@ -8,7 +8,6 @@
 
 namespace sim::editor {
 bool appUnlocked(void* appId);
-HOSTAPI char* newHostText(const std::string& s);
 // The LISP call in progress: its function code and arguments.
 void beginInvoke(short code, const resbuf* args);
 resbuf* endInvoke();

@@ -1,5 +1,7 @@
 // The editor's system variables as ads_getvar and ads_setvar see them: typed
-// values, defaults of a new drawing, and the type checks of ads_setvar.
+// values, defaults of a new drawing, and the type checks of ads_setvar. The
+// drawing's header variables are among them: their values are the
+// drawing's own.
 #include "sim/core/editor/sysvars.h"
 
 #include <cctype>
@@ -11,18 +13,20 @@
 
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
+#include "sim/core/db/header_vars.h"
 #include "sim/core/editor/internal.h"
 #include "sim/core/world.h"
 
 namespace sim::editor {
 namespace {
 
+using sim::db::VarValue;
+
 struct Var {
-  short type = RTSHORT;
-  short s = 0;
-  double r = 0;
-  double p[3] = {0, 0, 0};
-  std::string str;
+  VarValue own;
+  VarValue* kept = nullptr;  // the drawing's value, for one of its header variables
+  VarValue& value() { return kept ? *kept : own; }
+  const VarValue& value() const { return kept ? *kept : own; }
   bool unreadable = false;
   bool readOnly = false;
   int setCalls = 0;
@@ -84,7 +88,9 @@ Var* lookup(std::string_view name) {
 // The variable of a name, made when missing.
 Var& entry(const std::string& name) {
   if (Var* v = lookup(name)) return *v;
-  Var& made = vars()[upper(name)];
+  std::string key = upper(name);
+  Var& made = vars()[key];
+  made.kept = sim::db::headerVar(key);
   index().rebuild(vars());
   return made;
 }
@@ -92,25 +98,15 @@ Var& entry(const std::string& name) {
 void defaults() {
   vars().clear();
   index().rebuild(vars());
-  setVarShort("LUPREC", 4);
-  setVarShort("LUNITS", 2);
-  setVarShort("AUNITS", 0);
-  setVarShort("AUPREC", 0);
+  // The drawing's variables come with their values (the drawing's reset
+  // gives them those of a new drawing).
+  for (const std::string& name : sim::db::headerVarNames()) entry(name);
   setVarShort("GRIPS", 1);
   setVarShort("HIGHLIGHT", 1);
-  setVarShort("PDMODE", 0);
   setVarShort("PICKBOX", 3);
   setVarShort("PICKFIRST", 1);
-  setVarShort("INSUNITS", 0);
-  setVarShort("ANGDIR", 0);
-  setVarShort("UNITMODE", 0);
-  setVarShort("DIMZIN", 0);
   setVarShort("CMDACTIVE", 0);
-  setVarShort("TILEMODE", 1);
-  setVarReal("ANGBASE", 0.0);
   setVarReal("VIEWSIZE", 9.0);
-  setVarPoint("EXTMIN", 0, 0, 0);
-  setVarPoint("EXTMAX", 12, 9, 0);
   setVarPoint("VIEWCTR", 6, 4.5, 0);
   setVarString("CLAYER", "0");
   setVarReadOnly("EXTMIN", true);
@@ -125,24 +121,24 @@ void defaults() {
 }  // namespace
 
 void setVarShort(const std::string& name, short value) {
-  Var& v = entry(name);
+  VarValue& v = entry(name).value();
   v.type = RTSHORT;
   v.s = value;
 }
 void setVarReal(const std::string& name, double value) {
-  Var& v = entry(name);
+  VarValue& v = entry(name).value();
   v.type = RTREAL;
   v.r = value;
 }
 void setVarPoint(const std::string& name, double x, double y, double z) {
-  Var& v = entry(name);
+  VarValue& v = entry(name).value();
   v.type = RT3DPOINT;
   v.p[0] = x;
   v.p[1] = y;
   v.p[2] = z;
 }
 void setVarString(const std::string& name, const std::string& value) {
-  Var& v = entry(name);
+  VarValue& v = entry(name).value();
   v.type = RTSTR;
   v.str = value;
 }
@@ -151,7 +147,7 @@ void setVarReadOnly(const std::string& name, bool readOnly) { entry(name).readOn
 
 namespace {
 
-void valueOf(const Var& v, resbuf& out) {
+void valueOf(const VarValue& v, resbuf& out) {
   std::memset(&out, 0, sizeof out);
   out.restype = v.type;
   switch (v.type) {
@@ -170,13 +166,13 @@ void valueOf(const Var& v, resbuf& out) {
 bool getVar(const std::string& name, resbuf& out) {
   const Var* v = lookup(name);
   if (!v) return false;
-  valueOf(*v, out);
+  valueOf(v->value(), out);
   return true;
 }
 
 std::string varString(const std::string& name) {
   const Var* v = lookup(name);
-  return v ? v->str : std::string();
+  return v ? v->value().str : std::string();
 }
 
 std::vector<std::string> varNames() {
@@ -192,8 +188,8 @@ bool varReadOnly(const std::string& name) {
 
 short varShort(const std::string& name, short fallback) {
   const Var* v = lookup(name);
-  if (!v || v->type != RTSHORT) return fallback;
-  return v->s;
+  if (!v || v->value().type != RTSHORT) return fallback;
+  return v->value().s;
 }
 
 int setVarCalls(const std::string& name) {
@@ -214,13 +210,14 @@ int ads_getvar(const char* sym, resbuf* result) {
   if (recordingCalls()) logCall(std::string("ads_getvar ") + sym);
   const Var* v = lookup(sym);
   if (!v || v->unreadable || (faultsSet() && shouldFail(std::string("ads_getvar:") + upper(sym)))) return RTERROR;
-  if (v->type == RTSTR) {
+  const VarValue& value = v->value();
+  if (value.type == RTSTR) {
     result->restype = RTSTR;
     result->rbnext = nullptr;
-    result->resval.rstring = strdup(v->str.c_str());
+    result->resval.rstring = strdup(value.str.c_str());
     return RTNORM;
   }
-  valueOf(*v, *result);
+  valueOf(value, *result);
   return RTNORM;
 }
 
@@ -229,9 +226,9 @@ int ads_setvar(const char* sym, const resbuf* val) {
   if (recordingCalls()) logCall(std::string("ads_setvar ") + sym);
   Var* found = lookup(sym);
   if (!found) return RTERROR;
-  Var& v = *found;
-  ++v.setCalls;
-  if (v.readOnly || (faultsSet() && shouldFail(std::string("ads_setvar:") + upper(sym)))) return RTERROR;
+  ++found->setCalls;
+  if (found->readOnly || (faultsSet() && shouldFail(std::string("ads_setvar:") + upper(sym)))) return RTERROR;
+  VarValue& v = found->value();
   switch (v.type) {
     case RTSHORT:
       if (val->restype == RTSHORT)

@@ -179,6 +179,30 @@ void setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVect
 
 AcGeMatrix3d ucsToWorld() { return vs().ucs; }
 
+sim::draw::View currentView() {
+  sim::draw::View v;
+  HWND window = drawingWindow();
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  v.width = client.right - client.left;
+  v.height = client.bottom - client.top;
+  AcGePoint3d c = viewCenter();
+  v.centerX = c.x;
+  v.centerY = c.y;
+  v.worldPerPixel = worldPerPixel();
+  v.paper = varShort("TILEMODE", 1) == 0;
+  POINT cursor{0, 0};
+  if (GetCursorPos(&cursor) && ScreenToClient(window, &cursor)) {
+    v.cursorInside = cursor.x >= 0 && cursor.y >= 0 && cursor.x < v.width && cursor.y < v.height;
+    v.cursorX = int(cursor.x);
+    v.cursorY = int(cursor.y);
+  }
+  v.cursorSize = varShort("CURSORSIZE", 5);
+  v.pickBox = varShort("PICKBOX", 3);
+  v.splineSegments = varShort("SPLINESEGS", 8);
+  return v;
+}
+
 }  // namespace sim::editor
 
 using namespace sim;

@@ -5,6 +5,7 @@
 
 #include "host/acge.h"
 #include "host/ads.h"
+#include "sim/core/draw/view.h"
 
 namespace sim::editor {
 
@@ -60,5 +61,10 @@ HOSTAPI void panBy(int dx, int dy);
 HOSTAPI void setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
 // From the user coordinate system to world coordinates.
 HOSTAPI AcGeMatrix3d ucsToWorld();
+
+// The drawing window's view now, as the drawing model builds its picture:
+// its size, the view, TILEMODE, the cursor, and the crosshair's and curves'
+// sizes of the editor's variables.
+HOSTAPI sim::draw::View currentView();
 
 }  // namespace sim::editor

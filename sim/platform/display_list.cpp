@@ -1,11 +1,30 @@
-// Where primitives lie in a window's pixels: what a painter puts back when
-// it takes one away, and segments cut to the part of the plane it paints.
+// What a display list asks of every painter alike: where a text run's
+// characters go, where a primitive lies in a window's pixels (what a
+// painter puts back when it takes one away), and segments cut to the part
+// of the plane it paints.
+#include "sim/platform/display_list.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "sim/core/draw/display_list.h"
-
 namespace sim::draw {
+
+TextPlacement placeText(const TextRun& t, double advance) {
+  TextPlacement p;
+  if (!(advance > 0)) advance = 1;
+  p.along = t.widthFactor;
+  switch (t.align) {
+    case TextAlign::kLeft: break;
+    case TextAlign::kCenter: p.start = -advance * p.along / 2; break;
+    case TextAlign::kRight: p.start = -advance * p.along; break;
+    case TextAlign::kFit: p.along = t.span / advance; break;
+    case TextAlign::kAligned:
+      p.across = t.span / (advance * p.along);
+      p.along *= p.across;
+      break;
+  }
+  return p;
+}
 
 PixelRect paintedBounds(const Primitive& primitive, int width, int height) {
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, pad = 2;

@@ -1,14 +1,14 @@
 // Result buffers of the substitute editor: allocation, copies, release and
-// the accounting of chains handed to the module.
+// the accounting of chains and texts handed to the module.
+#include "sim/core/resbuf/resbuf.h"
+
 #include <cstring>
 #include <map>
 #include <sstream>
 
-#include "host/ads.h"
-#include "sim/core/editor/editor.h"
 #include "sim/core/world.h"
 
-namespace sim::editor {
+namespace sim::rb {
 namespace {
 
 enum class Origin { NewRb, Chain, Editor };
@@ -155,10 +155,17 @@ std::string formatLisp(const resbuf* rb) {
   return os.str();
 }
 
-}  // namespace sim::editor
+char* newHostText(const std::string& s) {
+  char* p = new char[s.size() + 1];
+  std::memcpy(p, s.c_str(), s.size() + 1);
+  acquire(Res::HostText);
+  return p;
+}
+
+}  // namespace sim::rb
 
 using namespace sim;
-using namespace sim::editor;
+using namespace sim::rb;
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 // What the drawing window shows, as a list of primitives in the window's
-// pixels: built by the core from the drawing database and the view
-// (buildDisplayList), painted by a thin renderer on each backend (cairo for
+// pixels: built by the drawing model from the drawing database and the view
+// (sim/core/draw), painted by a thin renderer on each backend (cairo for
 // the editor's snapshots, GDI in the Windows editor). The list decides
 // everything a picture shows: what is visible, tessellation, widths, fit
 // curves, colours, clipping to viewports, the crosshair; a renderer only
@@ -26,9 +26,6 @@ struct Rgb {
   bool operator!=(const Rgb& o) const { return !(*this == o); }
 };
 
-// The editor's colour of a colour index (its 256-colour palette); white
-// for an index outside 1 to 255.
-HOSTAPI Rgb paletteColour(int index);
 // The drawing window's background.
 constexpr Rgb kBackground{0, 0, 0};
 
@@ -81,14 +78,6 @@ struct TextLine {
 constexpr double kUnderlineAt = -0.2;
 constexpr double kOverlineAt = 1.2;
 constexpr double kTextLineThickness = 0.08;
-
-// The text as the editor draws it from the text as it is typed: %%d the
-// degree sign, %%p plus-minus, %%c the diameter sign, %%% a percent sign,
-// %%nnn the character of code nnn (of the code page; '?' for a control
-// code or one past 255); %%u and %%o switch the line under and over the
-// text on and off (the stretches in `lines`, when given). Any other "%%"
-// stays as it is typed.
-HOSTAPI std::string drawnText(const std::string& typed, std::vector<TextLine>* lines = nullptr);
 
 // One line of text on a baseline through `at`.
 struct TextRun {
@@ -147,31 +136,5 @@ HOSTAPI PixelRect paintedBounds(const Primitive& primitive, int width, int heigh
 // A segment cut to a rectangle (Liang-Barsky); false when none of it lies
 // inside.
 HOSTAPI bool clipSegment(double left, double top, double right, double bottom, Pixel& p, Pixel& q);
-
-// The view a list is built for.
-struct View {
-  int width = 0;  // client pixels
-  int height = 0;
-  double centerX = 0;  // the world point at the centre of the window
-  double centerY = 0;
-  double worldPerPixel = 1;
-  // The current layout (paper space) rather than model space.
-  bool paper = false;
-  // The cursor's client pixel, when it is over the window: the editor's
-  // crosshair is drawn there.
-  bool cursorInside = false;
-  int cursorX = 0;
-  int cursorY = 0;
-};
-
-// The drawing window's view now: its size, the view, TILEMODE, the cursor.
-HOSTAPI View currentView();
-// What the drawing window shows in `view`: model space or the current
-// layout with its viewports, then the crosshair.
-HOSTAPI DisplayList buildDisplayList(const View& view);
-// The crosshair alone, with its pick box (nothing when the cursor is not
-// over the window): a screen keeps the drawing's picture and moves this
-// over it as the mouse moves.
-HOSTAPI DisplayList buildCrosshair(const View& view);
 
 }  // namespace sim::draw
