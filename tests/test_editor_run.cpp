@@ -726,15 +726,27 @@ TEST(DescribeAll, BodiesWithoutFactsSayWhyAndListShowsTheirFacts) {
 
 class DescribeAllDrawings : public ::testing::TestWithParam<std::string> {};
 
+void expectGoldenOutput(const std::string& name, const Outcome& r);
+
 // Every drawing's describe-all output is the one checked in: where each
 // entity is picked, what the pick hits, and its tip. After a deliberate
 // change of what the editor shows, scripts/make-goldens.sh writes the files
-// again (tests/drawings/golden/NAME.describe.jsonl).
+// again (tests/drawings/golden/NAME.describe.jsonl). A tip template that
+// gives every entity the module's own tip changes nothing, byte for byte.
 TEST_P(DescribeAllDrawings, FinishesWithATipWhereverThereIsSomethingToPickAsTheGoldenFileHasIt) {
   const std::string name = GetParam();
   const std::string path = name == "site-plan" ? kSitePlan : std::string(VISTREL_DRAWINGS_DIR "/") + name + ".dxf";
-  TempDir dir;
-  Outcome r = runIn(dir, "describe-all '" + path + "' --json --registry r.reg");
+  for (const char* tipFile : {"", "; every entity: the module's own tip\n[*]\n$(default)\n"}) {
+    SCOPED_TRACE(*tipFile ? "with VISTREL.TIP of $(default)" : "without a tip template");
+    TempDir dir;
+    if (*tipFile) writeWholeFile(dir.file("VISTREL.TIP"), tipFile);
+    Outcome r = runIn(dir, "describe-all '" + path + "' --json --registry r.reg");
+    expectGoldenOutput(name, r);
+  }
+}
+
+// The describe-all run of a drawing as its golden file has it.
+void expectGoldenOutput(const std::string& name, const Outcome& r) {
   ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
   size_t entries = 0, tips = 0;
   for (const std::string& e : lines(r.out)) {

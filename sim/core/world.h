@@ -27,6 +27,7 @@ enum class Res {
   Timer,
   DynLinkLibrary,
   ObjectIterator,
+  FileHandle,
   Count
 };
 

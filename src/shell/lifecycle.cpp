@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "describe/tip_templates.h"
 #include "host/acrx.h"
 #include "host/ads.h"
 #include "host/afx.h"
@@ -144,6 +145,7 @@ int onUnloadApp() {
   removeHooks();
   removeCommandGroup();
   deleteTipWindow();
+  releaseTipTemplate();
   termExtensionModule();
   return 1;
 }
@@ -152,6 +154,7 @@ int onLoadDrawing() {
   ResourceOverride resources;
   drawingActive = 1;
   ads_defun(loadText(TextId::kLispFunctionName).c_str(), 1);
+  loadTipTemplate(false);
   return 1;
 }
 
