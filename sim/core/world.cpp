@@ -45,7 +45,7 @@ std::vector<std::function<void()>>& resets() {
 const char* resName(Res r) {
   static const char* names[] = {"OpenObject",     "ResbufChain",    "SelectionSet", "DeviceContext", "GdiObject",
                                 "RegistryKey",    "HostText",       "Window",       "Hook",          "Timer",
-                                "DynLinkLibrary", "ObjectIterator", "FileHandle"};
+                                "DynLinkLibrary", "ObjectIterator", "FileHandle",   "GlobalMemory"};
   return names[size_t(r)];
 }
 

@@ -28,6 +28,7 @@ enum class Res {
   DynLinkLibrary,
   ObjectIterator,
   FileHandle,
+  GlobalMemory,
   Count
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kFoundPathBytes = 512;
 // Read in pieces of this size; a file larger than the reader takes is not
 // read further than that.
-constexpr DWORD kReadPiece = 8192;
+constexpr DWORD kReadPiece = 2048;
 
 // Module-wide, from the first drawing open to module unload.
 TipTemplate* inForce = nullptr;
@@ -104,6 +104,15 @@ void loadTipTemplate(bool sayAgain) {
   CommandLineSink sink;
   inForce->read(path, text, sink);
   inForceText = text;
+}
+
+std::string checkTipTemplate(TipTemplate& checked) {
+  std::string text;
+  std::string path = templateFileFound(text);
+  if (path.empty()) return path;
+  CommandLineSink sink;
+  checked.read(path, text, sink);
+  return path;
 }
 
 void forgetTipTemplate() {

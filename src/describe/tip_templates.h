@@ -15,6 +15,9 @@ const TipTemplate* tipTemplateInForce();
 // (again only when the file changed, or with `sayAgain`). With no file, or
 // one that cannot be read, no template is in force.
 void loadTipTemplate(bool sayAgain);
+// Reads the file tips would follow into `checked`, saying its problems;
+// the template in force stays. The file read, empty when there is none.
+std::string checkTipTemplate(TipTemplate& checked);
 // No template in force until the next load (the built-in tips).
 void forgetTipTemplate();
 // Everything of the templates freed (the module is unloaded).

@@ -8,6 +8,7 @@
 #define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
+#define GMEM_MOVEABLE 0x0002
 #define GENERIC_READ 0x80000000u
 #define FILE_SHARE_READ 0x00000001
 #define OPEN_EXISTING 3
@@ -33,4 +34,9 @@ HOSTAPI HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWOR
 HOSTAPI BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, DWORD* lpNumberOfBytesRead,
                              void* lpOverlapped);
 HOSTAPI BOOL WINAPI CloseHandle(HANDLE hObject);
+// Global memory, as the clipboard takes it.
+HOSTAPI HGLOBAL WINAPI GlobalAlloc(UINT uFlags, size_t dwBytes);
+HOSTAPI LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+HOSTAPI BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+HOSTAPI HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 }
