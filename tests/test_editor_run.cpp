@@ -104,6 +104,37 @@ TEST(EditorTour, ShowsTheCheckedInTranscriptAndWritesTheSnapshot) {
   EXPECT_EQ(again.out, r.out);
 }
 
+// The second tour: the site plan with the example tip templates, found on
+// the support path. After a deliberate change the transcript is made again
+// from the repository's root:
+//   build/vistrel-editor examples/site-plan.dxf --support examples/tips
+//     --script examples/templates.scr --registry /tmp/new.reg | sed "s#$PWD/##g"
+//     > examples/templates.transcript
+TEST(EditorTour, TheTemplatesTourShowsTheCheckedInTranscript) {
+  TempDir dir;
+  Outcome r = runIn(dir, "'" + kSitePlan +
+                             "' --support '" VISTREL_SOURCE_DIR "/examples/tips' --script '" VISTREL_SOURCE_DIR
+                             "/examples/templates.scr' --registry tour.reg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The file's path as the transcript shows it: from the repository's root.
+  std::string out = r.out;
+  const std::string root = VISTREL_SOURCE_DIR "/";
+  for (size_t at; (at = out.find(root)) != std::string::npos;) out.erase(at, root.size());
+  std::string expected = readWholeFile(VISTREL_SOURCE_DIR "/examples/templates.transcript");
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::string> got = lines(out), want = lines(expected);
+  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+    std::string g = i < got.size() ? got[i] : "(end)", w = i < want.size() ? want[i] : "(end)";
+    ASSERT_EQ(g, w) << "line " << i + 1 << " of the transcript";
+  }
+  // What the issue asks of the example, said once more in plain words.
+  for (const char* shown :
+       {"  Well WELL, depth 120 FT", "  Property line: 120.93 at N 82d52' E", "  Segment 2 of 4: 30.00 at N",
+        "  Selected: 5 entities, 702.39 of curves, 1200.00 enclosed"})
+    EXPECT_NE(out.find(shown), std::string::npos) << shown;
+}
+
 TEST(EditorScript, DirectivesActAsTheMouseAndTheKeyboard) {
   struct Case {
     const char* what;
