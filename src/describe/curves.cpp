@@ -67,11 +67,9 @@ void describeLine(AcDbEntity* entity, Description& d) {
   AcGePoint3d s = line->startPoint();
   AcGePoint3d e = line->endPoint();
   double dx = e.x - s.x, dy = e.y - s.y, dz = e.z - s.z;
-  if (d.facts) {
-    d.note(F::kDx, formatDistance(dx), dx);
-    d.note(F::kDy, formatDistance(dy), dy);
-    d.note(F::kDz, formatDistance(dz), dz);
-  }
+  d.noteDistance(F::kDx, dx);
+  d.noteDistance(F::kDy, dy);
+  d.noteDistance(F::kDz, dz);
   if (isNearZero(dz)) {
     double angle;
     if (dy == 0)
@@ -80,10 +78,8 @@ void describeLine(AcDbEntity* entity, Description& d) {
       angle = std::atan2(dy, dx);
     TextId label = d.units.angularUnits == kSurveyorUnits ? TextId::kBearing : TextId::kAngle;
     std::string angleText = formatAngle(angle);
-    if (d.facts) {
-      d.note(F::kAngle, angleText, angle);
-      d.note(F::kBearing, formatAngle(angle, kSurveyorUnits), angle);
-    }
+    d.note(F::kAngle, angleText, angle);
+    d.noteAngle(F::kBearing, angle, kSurveyorUnits);
     d.detailsText += fillFormat(label, angleText.c_str());
     return;
   }
@@ -97,10 +93,8 @@ void describeCircle(AcDbEntity* entity, Description& d) {
   AcDbCircle* circle = static_cast<AcDbCircle*>(entity);
   double radius = circle->radius();
   std::string diameter = formatDistance(2 * radius);
-  if (d.facts) {
-    d.note(F::kDiameter, diameter, 2 * radius);
-    d.note(F::kRadius, formatDistance(radius), radius);
-  }
+  d.note(F::kDiameter, diameter, 2 * radius);
+  d.noteDistance(F::kRadius, radius);
   d.detailsText += fillFormat(TextId::kDiameter, diameter.c_str());
 }
 

@@ -79,9 +79,10 @@ double planeAngle(double dx, double dy) {
   return std::atan2(dy, dx);
 }
 
-// The attributes of a block reference, in order, then the constant ones of
-// its block definition (a constant attribute is not attached to references).
-void readAttributes(AcDbObjectId referenceId, std::vector<std::pair<std::string, std::string>>& out) {
+typedef std::vector<std::pair<std::string, std::string>> TaggedValues;
+
+// The attributes attached to a block reference, in order.
+void readAttributes(AcDbObjectId referenceId, TaggedValues& out) {
   AcDbBlockReference* reference = nullptr;
   if (!openObjectAs(referenceId, reference)) return;
   if (AcDbObjectIterator* it = reference->attributeIterator()) {
@@ -95,6 +96,14 @@ void readAttributes(AcDbObjectId referenceId, std::vector<std::pair<std::string,
     }
     delete it;
   }
+  reference->close();
+}
+
+// The constant attributes of a reference's block definition: a constant
+// attribute is not attached to references.
+void readConstantAttributes(AcDbObjectId referenceId, TaggedValues& out) {
+  AcDbBlockReference* reference = nullptr;
+  if (!openObjectAs(referenceId, reference)) return;
   AcDbObjectId blockId = reference->blockTableRecord();
   reference->close();
   AcDbBlockTableRecord* block = nullptr;
@@ -131,23 +140,28 @@ bool EntityFields::fact(const TemplateFactQuery& q, TemplateFact& out) {
     const FactSheet* facts = q.ofParent ? parentSheet() : &sheet;
     const FactSheet::Entry* e = facts ? facts->find(q.field) : nullptr;
     if (!e) return false;
-    out.text = e->text;
+    switch (e->format) {
+      case FactSheet::Format::kGiven: out.text = e->text; break;
+      case FactSheet::Format::kDistance: out.text = formatDistance(e->number); break;
+      case FactSheet::Format::kAngle: out.text = formatAngle(e->number, e->angleUnits); break;
+    }
     out.number = e->number;
     return true;
   }
   switch (q.field) {
     case F::kAttr: {
       if (!q.key) return false;
-      for (const auto& [tag, value] : attributesOf(q.ofParent))
-        if (sameTag(tag, *q.key)) {
-          out.text = value;
-          out.number = std::strtod(value.c_str(), nullptr);
-          return true;
-        }
+      for (bool withConstants : {false, true})
+        for (const auto& [tag, value] : attributesOf(q.ofParent, withConstants))
+          if (sameTag(tag, *q.key)) {
+            out.text = value;
+            out.number = std::strtod(value.c_str(), nullptr);
+            return true;
+          }
       return false;
     }
     case F::kAttrs: {
-      const Attributes& all = attributesOf(q.ofParent);
+      const Attributes& all = attributesOf(q.ofParent, true);
       if (all.empty()) return false;
       out.text.clear();
       for (const auto& [tag, value] : all) out.text += (out.text.empty() ? "" : "\n") + tag + ": " + value;
@@ -247,19 +261,23 @@ const FactSheet* EntityFields::parentSheet() {
     AcDbEntity* entity = nullptr;
     if (!picked.parent.isNull() && acdbOpenAcDbEntity(entity, picked.parent, AcDb::kForRead, false) == Acad::eOk &&
         entity) {
-      EntityDescriber().composeDescription(entity, std::string(), &parent);
-      parentKnown = true;
+      parent.reset(new FactSheet());
+      EntityDescriber().composeDescription(entity, std::string(), parent.get());
     }
   }
-  return parentKnown ? &parent : nullptr;
+  return parent.get();
 }
 
-const EntityFields::Attributes& EntityFields::attributesOf(bool ofParent) {
+const EntityFields::Attributes& EntityFields::attributesOf(bool ofParent, bool withConstants) {
   int which = ofParent ? 1 : 0;
+  AcDbObjectId id = ofParent ? picked.parent : picked.id;
   if (!attributesRead[which]) {
     attributesRead[which] = true;
-    AcDbObjectId id = ofParent ? picked.parent : picked.id;
     if (!id.isNull()) readAttributes(id, attributes[which]);
+  }
+  if (withConstants && !constantsRead[which]) {
+    constantsRead[which] = true;
+    if (!id.isNull()) readConstantAttributes(id, attributes[which]);
   }
   return attributes[which];
 }

@@ -4,6 +4,7 @@
 // cursor, the distance from the last point, the selection's totals).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,7 +40,7 @@ class EntityFields final : public TemplateFieldSource {
   };
 
   const FactSheet* parentSheet();
-  const Attributes& attributesOf(bool ofParent);
+  const Attributes& attributesOf(bool ofParent, bool withConstants);
   bool xdataItem(const TemplateFactQuery& query, TemplateFact& fact);
   const CursorFacts& cursorFacts();
   const SelectionTotals& selectionTotals();
@@ -49,9 +50,11 @@ class EntityFields final : public TemplateFieldSource {
   const PickedEntity& picked;
   // Worked out on first use, once for the tip.
   bool parentRead = false;
-  FactSheet parent;
-  bool parentKnown = false;
+  std::unique_ptr<FactSheet> parent;
+  // The attributes attached to the reference, then (read only when a tag
+  // is not among those) the constant ones of its block.
   bool attributesRead[2] = {false, false};
+  bool constantsRead[2] = {false, false};
   Attributes attributes[2];
   bool cursorRead = false;
   CursorFacts cursor;

@@ -38,6 +38,14 @@ struct Description {
   }
   // A number the tip shows with the linear precision ("%.*f").
   void noteNumber(TemplateFieldId id, double number);
+  // A distance or an angle, formatted in the editor's units only when a
+  // template asks for it.
+  void noteDistance(TemplateFieldId id, double value) {
+    if (facts) facts->noteFormatted(id, FactSheet::Format::kDistance, value);
+  }
+  void noteAngle(TemplateFieldId id, double value, int angleUnits = -1) {
+    if (facts) facts->noteFormatted(id, FactSheet::Format::kAngle, value, angleUnits);
+  }
 };
 
 // The line format in the slot of `format` filled as printf fills it. Only
