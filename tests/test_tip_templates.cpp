@@ -105,6 +105,13 @@ TEST_F(TipTemplates, FieldsGiveTheFactsOfEachKindOfEntity) {
        "1: 10.0000 7.0000"},
       {"the segment of a polyline under the cursor", "[LWPOLYLINE]\n$(seg,number) of $(segments): $(seg,length)\n",
        house, 4, 0, "2 of 4: 4.0000"},
+      {"an arc segment's radius", "[LWPOLYLINE]\n$(seg,number): r $(seg,radius)\n",
+       [] {
+         LwPolylineParams p;
+         p.vertices = {LwVertex{-4, 0, 1}, LwVertex{4, 0, 0}, LwVertex{4, 4, 0}};
+         addLwPolyline(EntityProps(), p);
+       },
+       0, -4, "1: r 4.0000"},
       {"attributes, the constant one of the block too",
        "[INSERT:WELL*]\n$(block): $(attr,depth) ft, owner $(attr,OWNER)\n$(attrs)\n", well, 0, 1,
        "WELL-2: 120 ft, owner CITY\nDEPTH: 120\nOWNER: CITY"},

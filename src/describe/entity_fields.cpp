@@ -126,6 +126,20 @@ void readConstantAttributes(AcDbObjectId referenceId, TaggedValues& out) {
   block->close();
 }
 
+// The radius of the circle through three points; false when they lie on
+// one line (a straight segment).
+bool circleThrough(const AcGePoint3d& a, const AcGePoint3d& m, const AcGePoint3d& b, double& radius) {
+  double ux = m.x - a.x, uy = m.y - a.y, uz = m.z - a.z;
+  double vx = b.x - a.x, vy = b.y - a.y, vz = b.z - a.z;
+  double wx = b.x - m.x, wy = b.y - m.y, wz = b.z - m.z;
+  double cx = uy * vz - uz * vy, cy = uz * vx - ux * vz, cz = ux * vy - uy * vx;
+  double twiceArea = std::sqrt(cx * cx + cy * cy + cz * cz);
+  double chord = std::sqrt(vx * vx + vy * vy + vz * vz);
+  if (twiceArea <= kTolerance * (1 + chord * chord)) return false;
+  radius = std::sqrt(ux * ux + uy * uy + uz * uz) * chord * std::sqrt(wx * wx + wy * wy + wz * wz) / (2 * twiceArea);
+  return true;
+}
+
 // The selection set of the first RTPICKS buffer of a list.
 const long* setOf(const resbuf* list) {
   for (const resbuf* rb = list; rb; rb = rb->rbnext)
@@ -169,6 +183,12 @@ bool EntityFields::fact(const TemplateFactQuery& q, TemplateFact& out) {
       return true;
     }
     case F::kXdata: return xdataItem(q, out);
+    case F::kSegRadius: {
+      const CursorFacts& c = cursorFacts();
+      if (!c.hasRadius) return false;
+      distanceFact(c.segmentRadius, out);
+      return true;
+    }
     case F::kSegLength:
     case F::kSegAngle:
     case F::kSegBearing:
@@ -350,6 +370,9 @@ const EntityFields::CursorFacts& EntityFields::cursorFacts() {
       cursor.segment = number;
       cursor.segmentLength = db - da;
       cursor.segmentAngle = planeAngle(b.x - a.x, b.y - a.y);
+      AcGePoint3d m;
+      if (polyline && curve->getPointAtParam((from + to) / 2, m) == Acad::eOk)
+        cursor.hasRadius = circleThrough(a, m, b, cursor.segmentRadius);
     }
   }
   curve->close();

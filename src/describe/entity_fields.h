@@ -30,6 +30,8 @@ class EntityFields final : public TemplateFieldSource {
     int segment = 0;  // from 1
     double segmentLength = 0;
     double segmentAngle = 0;
+    bool hasRadius = false;  // the segment is an arc
+    double segmentRadius = 0;
     bool hasStation = false;
     double station = 0;
   };

@@ -1,6 +1,7 @@
 // Scenarios of tip templates, run as a user runs the editor: a VISTREL.TIP
 // on the support path, its problem said once when it is read, the tips it
-// makes over the site plan, the command that copies one, and the built-in
+// makes over the site plan (each rest longer than the timer by more than a
+// loaded machine delays it), the command that copies one, and the built-in
 // tips back on request. The editor finds and reads the file through the
 // platform's own calls on each backend.
 #include <string>
@@ -41,11 +42,11 @@ SCENARIO(TipTemplatesOnTheSupportPathShapeTheTipsUntilTheBuiltinOnesAreAskedFor)
   std::string script = scratchFile("templates.scr");
   writeFile(script,
             "(Vistrel 500 T nil)\n"
-            "@move 60,7.5\n@rest 600\n"
+            "@move 60,7.5\n@rest 900\n"
             "VistrelTips\nCOpy\n"
-            "@move 106,120\n@rest 600\n"
+            "@move 106,120\n@rest 900\n"
             "VistrelTips\nBuiltin\n"
-            "@move 60,7.5\n@rest 600\n");
+            "@move 60,7.5\n@rest 900\n");
   std::string support = folderOf(tips);
   EditorRun r = runEditor({sourceFile("examples/site-plan.dxf"), "--support", support, "--script", script, "--registry",
                            scratchFile("registry.reg")});
@@ -74,7 +75,7 @@ SCENARIO(TipTemplatesOnTheSupportPathShapeTheTipsUntilTheBuiltinOnesAreAskedFor)
 
 SCENARIO(WithoutATipTemplateTheTipsAreTheBuiltinOnes) {
   std::string script = scratchFile("plain.scr");
-  writeFile(script, "(Vistrel 500 T nil)\n@move 60,7.5\n@rest 600\nVistrelTips\nReload\n");
+  writeFile(script, "(Vistrel 500 T nil)\n@move 60,7.5\n@rest 900\nVistrelTips\nReload\n");
   EditorRun r = runEditor({sourceFile("examples/site-plan.dxf"), "--support", folderOf(script), "--script", script,
                            "--registry", scratchFile("registry.reg")});
   REQUIRE_MSG(r.status == 0, r.out);
