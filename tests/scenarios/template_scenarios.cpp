@@ -1,7 +1,8 @@
 // Scenarios of tip templates, run as a user runs the editor: a VISTREL.TIP
 // on the support path, its problem said once when it is read, the tips it
 // makes over the site plan (each rest longer than the timer by more than a
-// loaded machine delays it), the command that copies one, and the built-in
+// loaded machine delays it, each first move away from where the real mouse
+// may still stand), the command that copies one, and the built-in
 // tips back on request. The editor finds and reads the file through the
 // platform's own calls on each backend.
 #include <string>
@@ -42,7 +43,7 @@ SCENARIO(TipTemplatesOnTheSupportPathShapeTheTipsUntilTheBuiltinOnesAreAskedFor)
   std::string script = scratchFile("templates.scr");
   writeFile(script,
             "(Vistrel 500 T nil)\n"
-            "@move 60,7.5\n@rest 900\n"
+            "@move 40,40\n@move 60,7.5\n@rest 900\n"
             "VistrelTips\nCOpy\n"
             "@move 106,120\n@rest 900\n"
             "VistrelTips\nBuiltin\n"
@@ -75,7 +76,7 @@ SCENARIO(TipTemplatesOnTheSupportPathShapeTheTipsUntilTheBuiltinOnesAreAskedFor)
 
 SCENARIO(WithoutATipTemplateTheTipsAreTheBuiltinOnes) {
   std::string script = scratchFile("plain.scr");
-  writeFile(script, "(Vistrel 500 T nil)\n@move 60,7.5\n@rest 900\nVistrelTips\nReload\n");
+  writeFile(script, "(Vistrel 500 T nil)\n@move 40,40\n@move 60,7.5\n@rest 900\nVistrelTips\nReload\n");
   EditorRun r = runEditor({sourceFile("examples/site-plan.dxf"), "--support", folderOf(script), "--script", script,
                            "--registry", scratchFile("registry.reg")});
   REQUIRE_MSG(r.status == 0, r.out);
