@@ -61,12 +61,14 @@ AcDbObjectId addWell() {
     owner.tag = "OWNER";
     owner.text.text = "CITY";
     owner.flags = kAttConstant;
+    owner.text.position = AcGePoint3d(0, -5, 0);
     addAttributeDefinition(inside, owner);
     BlockReferenceParams p;
     p.block = block;
     AttributeParams depth;
     depth.tag = "DEPTH";
     depth.text.text = "120";
+    depth.text.position = AcGePoint3d(0, 5, 0);
     p.attributes.push_back(depth);
     AcDbObjectId reference = addInsert(props, p);
     resbuf number{};
@@ -135,6 +137,16 @@ TEST_F(TipTemplates, FieldsGiveTheFactsOfEachKindOfEntity) {
     EXPECT_EQ(peek(c.x, c.y), c.shown);
     EXPECT_EQ(sim::outstanding(sim::Res::FileHandle), 0);
   }
+}
+
+TEST_F(TipTemplates, CtrlReachesIntoTheBlockAndParentGivesTheReferencesFacts) {
+  withTemplate("[CIRCLE]\n$(type) in $(parent,block), depth $(parent,attr,DEPTH)\n[INSERT]\n$(type) $(parent,block)\n");
+  addWell();
+  sim::win::keyDown(VK_CONTROL);
+  EXPECT_EQ(peek(1, 0), "CIRCLE in WELL-2, depth 120");
+  sim::win::keyUp(VK_CONTROL);
+  // Reached without Ctrl, an entity has no parent: the field is empty.
+  EXPECT_EQ(peek(1, 0), "INSERT ");
 }
 
 TEST_F(TipTemplates, HideShowsNoTipAndTheLispFunctionAnswersNil) {
