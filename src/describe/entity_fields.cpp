@@ -178,7 +178,10 @@ bool EntityFields::fact(const TemplateFactQuery& q, TemplateFact& out) {
       const Attributes& all = attributesOf(q.ofParent, true);
       if (all.empty()) return false;
       out.text.clear();
-      for (const auto& [tag, value] : all) out.text += (out.text.empty() ? "" : "\n") + tag + ": " + value;
+      for (const auto& [tag, value] : all) {
+        if (!out.text.empty()) out.text += '\n';
+        out.text.append(tag).append(": ").append(value);
+      }
       out.number = double(all.size());
       return true;
     }
