@@ -102,6 +102,13 @@ TEST_F(TipTemplates, FieldsGiveTheFactsOfEachKindOfEntity) {
   const std::vector<Case> cases = {
       {"a line's facts, formatted and raw", "[LINE]\n$(type) $(layer) $(length) $(length,raw) $(angle) $(bearing)\n",
        line, 2, 0, "LINE 0 10.0000 10 0 E"},
+      {"the handle, as the drawing file writes it", "[LINE]\n$(handle) $(type)\n",
+       [] {
+         EntityProps p;
+         p.handle = 0x2AF;
+         addLine(p, AcGePoint3d(-5, 0, 0), AcGePoint3d(5, 0, 0));
+       },
+       2, 0, "2AF LINE"},
       {"a mode and precision", "[LINE]\n$(length,2,1) $(rtos,$(*,$(length,raw),3),2,0)\n", line, 2, 0, "10.0 30"},
       {"the segment and station at the cursor", "[LINE]\n$(seg,number): $(seg,length) $(station)\n", line, 2, 0,
        "1: 10.0000 7.0000"},

@@ -46,6 +46,20 @@ std::string hyperlinkOf(AcDbEntity* entity) {
   return link;
 }
 
+// A handle as the drawing file writes it: upper-case hexadecimal digits.
+std::string hexadecimalText(const AcDbHandle& handle) {
+  unsigned long long value = (static_cast<unsigned long long>(handle.high()) << 32) | handle.low();
+  char digits[17];
+  int n = 0;
+  do {
+    digits[n++] = "0123456789ABCDEF"[value & 0xf];
+    value >>= 4;
+  } while (value && n < 16);
+  std::string text;
+  while (n > 0) text += digits[--n];
+  return text;
+}
+
 // The lines of a tip text, split at the tip's line break.
 void splitTipLines(const std::string& text, std::vector<std::string>& lines) {
   const std::string& lineBreak = slot(TextId::kLineBreak);
@@ -180,6 +194,13 @@ std::string EntityDescriber::composeDescription(AcDbEntity* entity, const std::s
   int colorIndex = entity->colorIndex();
   std::string color = colorText(colorIndex);
 
+  // The handle only for a template: the built-in tip has none.
+  std::string handleText;
+  if (facts) {
+    AcDbHandle handle;
+    entity->getAcDbHandle(handle);
+    handleText = hexadecimalText(handle);
+  }
   Description d;
   d.facts = facts;
   d.units.read();
@@ -191,6 +212,7 @@ std::string EntityDescriber::composeDescription(AcDbEntity* entity, const std::s
       fillFormat(TextId::kHeaderLine, typeName.c_str(), layerName.c_str(), linetypeName.c_str(), color.c_str());
   if (!nestedMarker.empty()) result = nestedMarker + slot(TextId::kSpace) + result;
   if (facts) {
+    facts->note(TemplateFieldId::kHandle, handleText, 0);
     facts->note(TemplateFieldId::kHeader, result, 0);
     facts->note(TemplateFieldId::kType, typeName, 0);
     facts->note(TemplateFieldId::kLayer, layerName, 0);

@@ -552,6 +552,13 @@ AcDbObjectId AcDbObject::objectId() const {
   return AcDbObjectId();
 }
 AcDbObjectId AcDbObject::ownerId() const { return AcDbObjectId(); }
+void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
+  // The drawing's handles are hexadecimal digits of at most 32 bits.
+  Entry* e = entryOf(this);
+  Adesk::UInt32 h = 0;
+  for (char c : e ? e->handle : std::string()) h = h * 16 + Adesk::UInt32(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  handle = AcDbHandle(h, 0);
+}
 Acad::ErrorStatus AcDbObject::close() {
   Entry* e = entryOf(this);
   if (!e || e->openCount == 0) return Acad::eWasNotOpen;
