@@ -104,6 +104,37 @@ TEST(EditorTour, ShowsTheCheckedInTranscriptAndWritesTheSnapshot) {
   EXPECT_EQ(again.out, r.out);
 }
 
+// The second tour: the site plan with the example tip templates, found on
+// the support path. After a deliberate change the transcript is made again
+// from the repository's root:
+//   build/vistrel-editor examples/site-plan.dxf --support examples/tips
+//     --script examples/templates.scr --registry /tmp/new.reg | sed "s#$PWD/##g"
+//     > examples/templates.transcript
+TEST(EditorTour, TheTemplatesTourShowsTheCheckedInTranscript) {
+  TempDir dir;
+  Outcome r = runIn(dir, "'" + kSitePlan +
+                             "' --support '" VISTREL_SOURCE_DIR "/examples/tips' --script '" VISTREL_SOURCE_DIR
+                             "/examples/templates.scr' --registry tour.reg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // The file's path as the transcript shows it: from the repository's root.
+  std::string out = r.out;
+  const std::string root = VISTREL_SOURCE_DIR "/";
+  for (size_t at; (at = out.find(root)) != std::string::npos;) out.erase(at, root.size());
+  std::string expected = readWholeFile(VISTREL_SOURCE_DIR "/examples/templates.transcript");
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::string> got = lines(out), want = lines(expected);
+  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+    std::string g = i < got.size() ? got[i] : "(end)", w = i < want.size() ? want[i] : "(end)";
+    ASSERT_EQ(g, w) << "line " << i + 1 << " of the transcript";
+  }
+  // What the issue asks of the example, said once more in plain words.
+  for (const char* shown :
+       {"  Well WELL, depth 120 FT", "  Property line: 120.93 at N 82d52' E", "  Segment 2 of 4: 30.00 at N",
+        "  Selected: 5 entities, 702.39 of curves, 1200.00 enclosed"})
+    EXPECT_NE(out.find(shown), std::string::npos) << shown;
+}
+
 TEST(EditorScript, DirectivesActAsTheMouseAndTheKeyboard) {
   struct Case {
     const char* what;
@@ -727,15 +758,27 @@ TEST(DescribeAll, BodiesWithoutFactsSayWhyAndListShowsTheirFacts) {
 
 class DescribeAllDrawings : public ::testing::TestWithParam<std::string> {};
 
+void expectGoldenOutput(const std::string& name, const Outcome& r);
+
 // Every drawing's describe-all output is the one checked in: where each
 // entity is picked, what the pick hits, and its tip. After a deliberate
 // change of what the editor shows, scripts/make-goldens.sh writes the files
-// again (tests/drawings/golden/NAME.describe.jsonl).
+// again (tests/drawings/golden/NAME.describe.jsonl). A tip template that
+// gives every entity the module's own tip changes nothing, byte for byte.
 TEST_P(DescribeAllDrawings, FinishesWithATipWhereverThereIsSomethingToPickAsTheGoldenFileHasIt) {
   const std::string name = GetParam();
   const std::string path = name == "site-plan" ? kSitePlan : std::string(VISTREL_DRAWINGS_DIR "/") + name + ".dxf";
-  TempDir dir;
-  Outcome r = runIn(dir, "describe-all '" + path + "' --json --registry r.reg");
+  for (const char* tipFile : {"", "; every entity: the module's own tip\n[*]\n$(default)\n"}) {
+    SCOPED_TRACE(*tipFile ? "with VISTREL.TIP of $(default)" : "without a tip template");
+    TempDir dir;
+    if (*tipFile) writeWholeFile(dir.file("VISTREL.TIP"), tipFile);
+    Outcome r = runIn(dir, "describe-all '" + path + "' --json --registry r.reg");
+    expectGoldenOutput(name, r);
+  }
+}
+
+// The describe-all run of a drawing as its golden file has it.
+void expectGoldenOutput(const std::string& name, const Outcome& r) {
   ASSERT_EQ(r.status, 0) << name << "\n" << r.err;
   size_t entries = 0, tips = 0;
   for (const std::string& e : lines(r.out)) {

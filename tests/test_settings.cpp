@@ -149,7 +149,7 @@ TEST_F(Settings, UninstallAsksFirstAndRemovesBothHalves) {
       EXPECT_EQ(application(), applicationBefore) << c.name;
     }
     // The module goes on working: its commands are still there.
-    EXPECT_EQ(sim::editor::commands().size(), 4u) << c.name;
+    EXPECT_EQ(sim::editor::commands().size(), 5u) << c.name;
     stop();
   }
 }

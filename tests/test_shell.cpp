@@ -90,6 +90,7 @@ TEST_F(Shell, StartUpRunsInOrder) {
       "addCommand Peek",
       "addCommand VistrelStart",
       "addCommand VistrelUninstall",
+      "addCommand VistrelTips",
       "SetWindowsHookExA WH_MOUSE",
       "SetWindowsHookExA WH_KEYBOARD",
   };
@@ -102,9 +103,10 @@ TEST_F(Shell, StartUpRunsInOrder) {
 
 TEST_F(Shell, StartUpRegistersTheCommandGroup) {
   ASSERT_EQ(start(), AcRx::kRetOK);
-  EXPECT_EQ(commandNames(), (std::vector<std::string>{"Vistrel:Vistrel/Vistrel/5", "Vistrel:Peek/Peek/5",
-                                                      "Vistrel:VistrelStart/VistrelStart/5",
-                                                      "Vistrel:VistrelUninstall/VistrelUninstall/5"}));
+  EXPECT_EQ(commandNames(),
+            (std::vector<std::string>{
+                "Vistrel:Vistrel/Vistrel/5", "Vistrel:Peek/Peek/5", "Vistrel:VistrelStart/VistrelStart/5",
+                "Vistrel:VistrelUninstall/VistrelUninstall/5", "Vistrel:VistrelTips/VistrelTips/5"}));
   EXPECT_EQ(sim::win::hookCount(WH_MOUSE), 1);
   EXPECT_EQ(sim::win::hookCount(WH_KEYBOARD), 1);
   HWND tip = sim::win::findWindow("VISTREL");
@@ -158,22 +160,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, ShellStartupFault,
                                            StartupFault{"FirstCommand", "addCommand", 1, 1, 0},
                                            StartupFault{"NoCommandStack", "commandStack:missing", 1, 0, 0},
                                            StartupFault{"StackOfWrongClass", "commandStack:wrongType", 2, 1, 0},
-                                           StartupFault{"MouseHook", "SetWindowsHookExA:WH_MOUSE", 1, 4, 1},
-                                           StartupFault{"KeyboardHook", "SetWindowsHookExA:WH_KEYBOARD", 1, 4, 2}),
+                                           StartupFault{"MouseHook", "SetWindowsHookExA:WH_MOUSE", 1, 5, 1},
+                                           StartupFault{"KeyboardHook", "SetWindowsHookExA:WH_KEYBOARD", 1, 5, 2}),
                          [](const ::testing::TestParamInfo<StartupFault>& info) { return info.param.name; });
 
-TEST_F(Shell, DrawingLoadsDefineTheLispFunctionEachTime) {
+TEST_F(Shell, DrawingLoadsDefineTheLispFunctionsEachTime) {
   ASSERT_EQ(start(), AcRx::kRetOK);
   HWND tip = sim::win::findWindow("VISTREL");
   UINT hide = RegisterWindowMessageA("Talvorn/Vistrel/HideVistrel");
   sim::win::recordDeliveries(true);
   EXPECT_EQ(send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
   EXPECT_EQ(send(AcRx::kLoadDwgMsg), AcRx::kRetOK);
-  ASSERT_EQ(sim::editor::defuns().size(), 2u);
-  for (const auto& d : sim::editor::defuns()) {
-    EXPECT_EQ(d.name, "Vistrel");
-    EXPECT_EQ(d.code, 1);
-  }
+  std::vector<std::pair<std::string, short>> defined;
+  for (const auto& d : sim::editor::defuns()) defined.emplace_back(d.name, d.code);
+  EXPECT_EQ(defined, (std::vector<std::pair<std::string, short>>{
+                         {"Vistrel", 1}, {"VistrelTip", 2}, {"Vistrel", 1}, {"VistrelTip", 2}}));
   EXPECT_EQ(send(AcRx::kUnloadDwgMsg), AcRx::kRetOK);
   // The unload sends the hide message with restart 0 even though the tip is hidden.
   std::vector<std::pair<WPARAM, LPARAM>> hides;
@@ -183,15 +184,15 @@ TEST_F(Shell, DrawingLoadsDefineTheLispFunctionEachTime) {
   EXPECT_FALSE(sim::win::timerRunning(tip, 1141));
 }
 
-TEST_F(Shell, InvokeRunsOnlyFunctionCodeOne) {
+TEST_F(Shell, InvokeRunsOnlyTheCodesOfTheModulesFunctions) {
   startWithDrawing();
   struct Case {
     short code;
     bool failGetFuncode;
     AcRx::AppRetCode answer;
   };
-  for (const Case& c : {Case{1, false, AcRx::kRetOK}, Case{2, false, AcRx::kRetError}, Case{0, false, AcRx::kRetError},
-                        Case{1, true, AcRx::kRetError}}) {
+  for (const Case& c : {Case{1, false, AcRx::kRetOK}, Case{2, false, AcRx::kRetOK}, Case{3, false, AcRx::kRetError},
+                        Case{0, false, AcRx::kRetError}, Case{1, true, AcRx::kRetError}}) {
     if (c.failGetFuncode) sim::failAt("ads_getfuncode");
     AcRx::AppRetCode answer;
     resbuf* value = module->invokeCode(c.code, nullptr, &answer);
@@ -244,7 +245,7 @@ TEST_F(Shell, EachLoadStartsFresh) {
   for (int round = 0; round < 2; ++round) {
     sim::reset();
     ASSERT_EQ(start(), AcRx::kRetOK) << round;
-    EXPECT_EQ(sim::editor::commands().size(), 4u);
+    EXPECT_EQ(sim::editor::commands().size(), 5u);
     stop();
     EXPECT_TRUE(sim::balanced()) << sim::accountReport();
   }

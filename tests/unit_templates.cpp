@@ -172,7 +172,7 @@ TEST(TemplateDiesel, FunctionsGiveWhatDieselGives) {
       {"$(eval,\"$(+,1,$(eval,$(getvar,CODE)))\")", "6"},
       {"$(+,1,$(getvar,CODE))", wrong("+")},
       {"$(eval,$(getvar,BROKEN))", "$?"},
-      {"$(eval,$(getvar,MISSPELT))", "$(lenght)??"},
+      {"$(eval,$(getvar,MISSPELT))", "$(lenght,?\?)"},
       {"$(eval,$(getvar,WRONG))", wrong("length")},
       {"$(eval,$(getvar,SELF))", "$(++)"},
       {"$(IF,1,$(UPPER,x))", "X"},
@@ -503,7 +503,7 @@ TEST(TipTemplates, NestingExpansionAndWorkAreBounded) {
 // The example file of the site plan reads without a problem, and gives the
 // well's depth, the segment under the cursor and the selection's totals.
 TEST(TipTemplates, TheSitePlanExampleReadsAndEvaluates) {
-  std::ifstream in(VISTREL_SOURCE_DIR "/examples/VISTREL.TIP", std::ios::binary);
+  std::ifstream in(VISTREL_SOURCE_DIR "/examples/tips/VISTREL.TIP", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   ASSERT_FALSE(text.str().empty());

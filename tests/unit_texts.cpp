@@ -79,7 +79,7 @@ TEST_F(Texts, MissingIdsYieldEmptyTexts) {
 }
 
 TEST_F(Texts, BlocksFollowTheSixteenIdRule) {
-  for (unsigned id : {1u, 3u, 11u, 16u, 24u, 32u, 48u, 95u, 128u, 184u}) {
+  for (unsigned id : {1u, 3u, 11u, 16u, 24u, 32u, 48u, 95u, 128u, 184u, 224u}) {
     HRSRC block = FindResourceA(moduleInstance, MAKEINTRESOURCEA(id / 16 + 1), RT_STRING);
     ASSERT_TRUE(block) << id;
     std::string text = loadText(TextId(id));
@@ -88,7 +88,7 @@ TEST_F(Texts, BlocksFollowTheSixteenIdRule) {
     EXPECT_EQ(FindResourceA(moduleInstance, MAKEINTRESOURCEA(id / 16 + 1), RT_STRING),
               FindResourceA(moduleInstance, MAKEINTRESOURCEA((id / 16) * 16 / 16 + 1), RT_STRING));
   }
-  // Ids 192 and up lie in block 13, which the table does not have.
+  // Ids 192 to 207 lie in block 13, which the table does not have.
   EXPECT_EQ(FindResourceA(moduleInstance, MAKEINTRESOURCEA(13), RT_STRING), nullptr);
 }
 

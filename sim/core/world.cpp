@@ -43,9 +43,9 @@ std::vector<std::function<void()>>& resets() {
 }  // namespace
 
 const char* resName(Res r) {
-  static const char* names[] = {"OpenObject", "ResbufChain", "SelectionSet",   "DeviceContext",
-                                "GdiObject",  "RegistryKey", "HostText",       "Window",
-                                "Hook",       "Timer",       "DynLinkLibrary", "ObjectIterator"};
+  static const char* names[] = {"OpenObject",     "ResbufChain",    "SelectionSet", "DeviceContext", "GdiObject",
+                                "RegistryKey",    "HostText",       "Window",       "Hook",          "Timer",
+                                "DynLinkLibrary", "ObjectIterator", "FileHandle",   "GlobalMemory"};
   return names[size_t(r)];
 }
 

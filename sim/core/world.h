@@ -27,6 +27,8 @@ enum class Res {
   Timer,
   DynLinkLibrary,
   ObjectIterator,
+  FileHandle,
+  GlobalMemory,
   Count
 };
 

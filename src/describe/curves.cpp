@@ -9,13 +9,17 @@
 
 namespace {
 
+using F = TemplateFieldId;
+
 // Surveyor's units turn angles into bearings.
 constexpr int kSurveyorUnits = 4;
 // Degrees, minutes and seconds: included angles when bearings are current.
 constexpr int kDegreesMinutesSeconds = 1;
 
 void appendElevation(Description& d, double z) {
-  d.detailsText += fillFormat(TextId::kElevation, formatDistance(z).c_str());
+  std::string text = formatDistance(z);
+  d.note(F::kElevation, text, z);
+  d.detailsText += fillFormat(TextId::kElevation, text.c_str());
 }
 
 }  // namespace
@@ -34,7 +38,9 @@ void describeCurve(AcDbEntity* entity, Description& d) {
     double dist = 0;
     if (curve->getDistAtParam(endParam, dist) == Acad::eOk) length = dist;
   }
-  d.detailsText += fillFormat(TextId::kLength, formatDistance(length).c_str());
+  std::string lengthText = formatDistance(length);
+  d.note(F::kLength, lengthText, length);
+  d.detailsText += fillFormat(TextId::kLength, lengthText.c_str());
 
   double area = 0;
   if (curve->getArea(area) == Acad::eOk) appendAreaText(d, area);
@@ -61,6 +67,9 @@ void describeLine(AcDbEntity* entity, Description& d) {
   AcGePoint3d s = line->startPoint();
   AcGePoint3d e = line->endPoint();
   double dx = e.x - s.x, dy = e.y - s.y, dz = e.z - s.z;
+  d.noteDistance(F::kDx, dx);
+  d.noteDistance(F::kDy, dy);
+  d.noteDistance(F::kDz, dz);
   if (isNearZero(dz)) {
     double angle;
     if (dy == 0)
@@ -68,7 +77,10 @@ void describeLine(AcDbEntity* entity, Description& d) {
     else
       angle = std::atan2(dy, dx);
     TextId label = d.units.angularUnits == kSurveyorUnits ? TextId::kBearing : TextId::kAngle;
-    d.detailsText += fillFormat(label, formatAngle(angle).c_str());
+    std::string angleText = formatAngle(angle);
+    d.note(F::kAngle, angleText, angle);
+    d.noteAngle(F::kBearing, angle, kSurveyorUnits);
+    d.detailsText += fillFormat(label, angleText.c_str());
     return;
   }
   d.detailsText += fillFormat(TextId::kDeltaX, formatDistance(dx).c_str());
@@ -79,18 +91,26 @@ void describeLine(AcDbEntity* entity, Description& d) {
 void describeCircle(AcDbEntity* entity, Description& d) {
   describeCurve(entity, d);
   AcDbCircle* circle = static_cast<AcDbCircle*>(entity);
-  d.detailsText += fillFormat(TextId::kDiameter, formatDistance(2 * circle->radius()).c_str());
+  double radius = circle->radius();
+  std::string diameter = formatDistance(2 * radius);
+  d.note(F::kDiameter, diameter, 2 * radius);
+  d.noteDistance(F::kRadius, radius);
+  d.detailsText += fillFormat(TextId::kDiameter, diameter.c_str());
 }
 
 void describeArc(AcDbEntity* entity, Description& d) {
   describeCurve(entity, d);
   AcDbArc* arc = static_cast<AcDbArc*>(entity);
-  std::string radius = fillFormat(TextId::kRadius, formatDistance(arc->radius()).c_str());
+  std::string radiusText = formatDistance(arc->radius());
+  d.note(F::kRadius, radiusText, arc->radius());
+  std::string radius = fillFormat(TextId::kRadius, radiusText.c_str());
   if (!d.detailsText.empty()) d.detailsText += slot(TextId::kLineBreak);
   d.detailsText += radius;
   double e = arc->endAngle();
   double s = arc->startAngle();
   if (!(s < e)) e += 2 * kPi;
   int unit = d.units.angularUnits == kSurveyorUnits ? kDegreesMinutesSeconds : -1;
-  d.detailsText += fillFormat(TextId::kIncludedAngle, formatAngle(e - s, unit).c_str());
+  std::string included = formatAngle(e - s, unit);
+  d.note(F::kIncludedAngle, included, e - s);
+  d.detailsText += fillFormat(TextId::kIncludedAngle, included.c_str());
 }

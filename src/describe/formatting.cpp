@@ -86,6 +86,7 @@ std::string formatAngle(double value, int unit) {
 
 void appendAreaText(Description& d, double area) {
   if (std::fabs(area) == 0) return;
+  d.noteNumber(TemplateFieldId::kArea, area);
   int p = d.units.linearPrecision;
   if (d.units.linearUnits == 3 || d.units.linearUnits == 4) {
     // The drawing unit is the inch.
@@ -100,6 +101,17 @@ void appendAreaText(Description& d, double area) {
   // Decimal units take the drawing unit as the foot.
   if (d.units.linearUnits == 2 && area > 15000)
     d.detailsText += fillFormat(TextId::kAcres, p, area * kAcresPerSquareFoot);
+}
+
+void Description::noteNumber(TemplateFieldId id, double number) {
+  if (!facts) return;
+  facts->note(id, fixedText(number, units.linearPrecision), number);
+}
+
+std::string fixedText(double number, int precision) {
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%.*f", precision, number);
+  return n > 0 && size_t(n) < sizeof buf ? std::string(buf, size_t(n)) : std::string("0");
 }
 
 double axisAngle(const AcGeVector3d& v) {
@@ -150,6 +162,21 @@ size_t characterCount(const std::string& text) {
 std::string shortenText(const std::string& text, size_t limit, size_t keep) {
   if (characterCount(text) <= limit) return text;
   return text.substr(0, bytesOfCharacters(text.c_str(), keep)) + slot(TextId::kEllipsis);
+}
+
+std::string factWord(const std::string& slotText) {
+  size_t b = 0, e = slotText.size();
+  auto trim = [&] {
+    while (b < e && (slotText[b] == ' ' || slotText[b] == '*')) ++b;
+    while (e > b && slotText[e - 1] == ' ') --e;
+  };
+  trim();
+  if (e - b >= 2 && slotText[b] == '(' && slotText[e - 1] == ')') {
+    ++b;
+    --e;
+    trim();
+  }
+  return slotText.substr(b, e - b);
 }
 
 void ensureLineBreak(std::string& detailsText) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "describe/fact_sheet.h"
 #include "host/acdb.h"
 #include "resources/text_ids.h"
 
@@ -29,6 +30,22 @@ struct Description {
   UnitSettings units;
   std::string detailsText;
   std::string hyperlinkText;
+  // Where the facts go by name when a tip template is in force; null
+  // otherwise.
+  FactSheet* facts = nullptr;
+  void note(TemplateFieldId id, const std::string& text, double number = 0) {
+    if (facts) facts->note(id, text, number);
+  }
+  // A number the tip shows with the linear precision ("%.*f").
+  void noteNumber(TemplateFieldId id, double number);
+  // A distance or an angle, formatted in the editor's units only when a
+  // template asks for it.
+  void noteDistance(TemplateFieldId id, double value) {
+    if (facts) facts->noteFormatted(id, FactSheet::Format::kDistance, value);
+  }
+  void noteAngle(TemplateFieldId id, double value, int angleUnits = -1) {
+    if (facts) facts->noteFormatted(id, FactSheet::Format::kAngle, value, angleUnits);
+  }
 };
 
 // The line format in the slot of `format` filled as printf fills it. Only
@@ -41,6 +58,8 @@ std::string formatDistance(double value);
 // An angle (radians) in the given angular units (-1: the current ones) at
 // the current angular precision; "0" when the editor cannot format it.
 std::string formatAngle(double value, int unit = -1);
+// A number as the tip's "%.*f" formats show it.
+std::string fixedText(double number, int precision);
 // Appends the area facts of a shape by the area rule of the linear units.
 void appendAreaText(Description& description, double area);
 // Direction angle of a vector lying in the XY plane.
@@ -68,5 +87,8 @@ std::string colorText(int colorIndex);
 // The first `keep` characters and "..." when the text has more than
 // `limit` characters; else the text.
 std::string shortenText(const std::string& text, size_t limit, size_t keep);
+// A word of the string table as a fact shows it: without the blanks, the
+// parentheses and the asterisk the tip sets around it.
+std::string factWord(const std::string& slotText);
 // Appends the line separator unless the text already ends with it.
 void ensureLineBreak(std::string& detailsText);

@@ -6,9 +6,12 @@
 
 namespace {
 
+using F = TemplateFieldId;
+
 // Starts the second line: open or closed, then a comma.
 void appendClosure(Description& d, bool closed) {
   if (!d.detailsText.empty()) d.detailsText += slot(TextId::kLineBreak);
+  if (d.facts) d.note(F::kClosed, factWord(slot(closed ? TextId::kClosed : TextId::kOpen)), closed ? 1 : 0);
   d.detailsText += slot(closed ? TextId::kClosed : TextId::kOpen);
   d.detailsText += slot(TextId::kComma);
 }
@@ -19,10 +22,16 @@ long segmentCount(unsigned long vertices, bool closed) {
   return vertices > 0 ? long(vertices - 1) : 0;
 }
 
-void appendSegments(Description& d, long segments) { d.detailsText += fillFormat(TextId::kSegments, int(segments)); }
+void appendSegments(Description& d, long segments) {
+  d.note(F::kSegments, decimalText(int(segments)), double(segments));
+  d.detailsText += fillFormat(TextId::kSegments, int(segments));
+}
 
 void appendConstantWidth(Description& d, double width) {
-  if (width > kTolerance) d.detailsText += fillFormat(TextId::kConstantWidth, formatDistance(width).c_str());
+  if (!(width > kTolerance)) return;
+  std::string text = formatDistance(width);
+  d.note(F::kWidth, text, width);
+  d.detailsText += fillFormat(TextId::kConstantWidth, text.c_str());
 }
 
 }  // namespace
@@ -77,10 +86,13 @@ void describe2dPolyline(AcDbEntity* entity, Description& d) {
   else
     appendConstantWidth(d, referenceWidth);
 
+  TextId fit = TextId::kComma;
   switch (polyline->polyType()) {
-    case AcDb::k2dFitCurvePoly: d.detailsText += slot(TextId::kCurveFit); break;
-    case AcDb::k2dQuadSplinePoly: d.detailsText += slot(TextId::kQuadSpline); break;
-    case AcDb::k2dCubicSplinePoly: d.detailsText += slot(TextId::kCubicSpline); break;
-    default: break;
+    case AcDb::k2dFitCurvePoly: fit = TextId::kCurveFit; break;
+    case AcDb::k2dQuadSplinePoly: fit = TextId::kQuadSpline; break;
+    case AcDb::k2dCubicSplinePoly: fit = TextId::kCubicSpline; break;
+    default: return;
   }
+  d.detailsText += slot(fit);
+  if (d.facts) d.note(F::kFit, factWord(slot(fit)));
 }

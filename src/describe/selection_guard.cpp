@@ -12,7 +12,11 @@ namespace {
 // The guard loads its names each time it needs them.
 std::string guardText(TextId id) { return loadTextForLanguage(id, moduleInstance, 0); }
 
-// Frees the selection set of every RTPICKS buffer, then the list.
+// The set name held in the first buffer of a list, or none.
+const long* firstSetName(const resbuf* list) { return list ? list->resval.rlname : nullptr; }
+
+}  // namespace
+
 void releaseSetList(resbuf*& list) {
   if (!list) return;
   for (resbuf* rb = list; rb; rb = rb->rbnext)
@@ -20,11 +24,6 @@ void releaseSetList(resbuf*& list) {
   ads_relrb(list);
   list = nullptr;
 }
-
-// The set name held in the first buffer of a list, or none.
-const long* firstSetName(const resbuf* list) { return list ? list->resval.rlname : nullptr; }
-
-}  // namespace
 
 int getShortVar(const char* name) {
   resbuf rb{};

@@ -9,6 +9,10 @@ int getShortVar(const char* name);
 // Writes a 16-bit system variable; true when the editor took it.
 bool setShortVar(const char* name, int value);
 
+// Frees the selection set of every RTPICKS buffer of an ads_ssgetfirst
+// list, then the list.
+void releaseSetList(resbuf*& list);
+
 // Saves the selection sets when made; puts them back and releases them
 // when it ends. One object per pick.
 class SelectionGuard {

@@ -17,11 +17,16 @@ void describeSolid(AcDbEntity* entity, Description& d) {
   AcGePoint3d centroid;
   AcGeVector3d axes[3];
   AcDbExtents extents;
-  if (solid->getMassProp(volume, centroid, moments, products, principal, axes, gyration, extents) == Acad::eOk)
+  if (solid->getMassProp(volume, centroid, moments, products, principal, axes, gyration, extents) == Acad::eOk) {
+    d.noteNumber(TemplateFieldId::kVolume, volume);
     d.detailsText += fillFormat(TextId::kVolume, p, volume);
+  }
   acedPostCommandPrompt();
   double area = 0;
-  if (solid->getArea(area) == Acad::eOk) d.detailsText += fillFormat(TextId::kSurfaceArea, p, area);
+  if (solid->getArea(area) == Acad::eOk) {
+    d.noteNumber(TemplateFieldId::kSurfaceArea, area);
+    d.detailsText += fillFormat(TextId::kSurfaceArea, p, area);
+  }
 }
 
 void describeRegion(AcDbEntity* entity, Description& d) {
@@ -29,6 +34,9 @@ void describeRegion(AcDbEntity* entity, Description& d) {
   double area = 0;
   if (region->getArea(area) == Acad::eOk) appendAreaText(d, area);
   double perimeter = 0;
-  if (region->getPerimeter(perimeter) == Acad::eOk)
-    d.detailsText += fillFormat(TextId::kPerimeter, formatDistance(perimeter).c_str());
+  if (region->getPerimeter(perimeter) == Acad::eOk) {
+    std::string text = formatDistance(perimeter);
+    d.note(TemplateFieldId::kPerimeter, text, perimeter);
+    d.detailsText += fillFormat(TextId::kPerimeter, text.c_str());
+  }
 }

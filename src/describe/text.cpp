@@ -7,6 +7,8 @@
 
 namespace {
 
+using F = TemplateFieldId;
+
 // Texts longer than this are cut to the length kept.
 constexpr size_t kTextLimit = 52;
 constexpr size_t kTextKept = 50;
@@ -15,17 +17,26 @@ constexpr size_t kTextKept = 50;
 constexpr size_t kTagPartLimit = 20;
 
 // The tag and the words of the flags that are set.
-std::string tagPart(const std::string& tag, bool invisible, bool constant, bool preset, bool verify) {
+std::string tagPart(Description& d, const std::string& tag, bool invisible, bool constant, bool preset, bool verify) {
   std::string part = fillFormat(TextId::kTag, tag.c_str());
   const bool flags[4] = {invisible, constant, preset, verify};
   const TextId words[4] = {TextId::kInvisible, TextId::kConstant, TextId::kPreset, TextId::kVerify};
+  std::string flagWords;
   for (int i = 0; i < 4; ++i)
-    if (flags[i]) part += slot(TextId::kComma) + slot(words[i]);
+    if (flags[i]) {
+      part += slot(TextId::kComma) + slot(words[i]);
+      if (d.facts) flagWords += (flagWords.empty() ? "" : ", ") + factWord(slot(words[i]));
+    }
+  if (d.facts) {
+    d.note(F::kTag, tag);
+    d.note(F::kFlags, flagWords);
+  }
   return part;
 }
 
-std::string textLine(const AcDbText* text) {
+std::string textLine(const AcDbText* text, Description& d) {
   std::string content = takeHostCopy(text->textString());
+  d.note(F::kText, content);
   return fillFormat(TextId::kTextContent, shortenText(content, kTextLimit, kTextKept).c_str());
 }
 
@@ -35,22 +46,22 @@ void describeText(AcDbEntity* entity, Description& d) {
   AcDbText* text = static_cast<AcDbText*>(entity);
 
   if (text->isA() == AcDbText::desc()) {
-    d.detailsText += textLine(text);
+    d.detailsText += textLine(text, d);
     d.detailsText += slot(TextId::kLineBreak);
   }
   if (text->isKindOf(AcDbAttributeDefinition::desc())) {
     auto* def = static_cast<AcDbAttributeDefinition*>(text);
-    d.detailsText +=
-        tagPart(takeHostCopy(def->tag()), def->isInvisible(), def->isConstant(), def->isPreset(), def->isVerifiable());
+    d.detailsText += tagPart(d, takeHostCopy(def->tag()), def->isInvisible(), def->isConstant(), def->isPreset(),
+                             def->isVerifiable());
     d.detailsText += slot(TextId::kLineBreak);
   }
   if (text->isKindOf(AcDbAttribute::desc())) {
     auto* attribute = static_cast<AcDbAttribute*>(text);
-    std::string part = tagPart(takeHostCopy(attribute->tag()), attribute->isInvisible(), attribute->isConstant(),
+    std::string part = tagPart(d, takeHostCopy(attribute->tag()), attribute->isInvisible(), attribute->isConstant(),
                                attribute->isPreset(), attribute->isVerifiable());
     d.detailsText += part;
     if (characterCount(part) > kTagPartLimit) d.detailsText += slot(TextId::kLineBreak);
-    d.detailsText += textLine(text);
+    d.detailsText += textLine(text, d);
     d.detailsText += slot(TextId::kLineBreak);
   }
 
@@ -58,8 +69,14 @@ void describeText(AcDbEntity* entity, Description& d) {
   if (openObjectAs(text->textStyle(), style)) {
     std::string name = recordNameOf(style);
     style->close();
+    d.note(F::kStyle, name);
     d.detailsText += fillFormat(TextId::kStyle, name.c_str());
   }
-  d.detailsText += fillFormat(TextId::kHeight, formatDistance(text->height()).c_str());
+  std::string height = formatDistance(text->height());
+  if (d.facts) {
+    d.note(F::kHeight, height, text->height());
+    d.noteNumber(F::kWidthFactor, text->widthFactor());
+  }
+  d.detailsText += fillFormat(TextId::kHeight, height.c_str());
   d.detailsText += fillFormat(TextId::kWidthFactor, d.units.linearPrecision, text->widthFactor());
 }

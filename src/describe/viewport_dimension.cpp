@@ -10,6 +10,8 @@
 
 namespace {
 
+using F = TemplateFieldId;
+
 // The largest numerator tried for a scale fraction.
 constexpr int kMaxNumerator = 1000;
 
@@ -63,10 +65,18 @@ void describeViewport(AcDbEntity* entity, Description& d) {
   double height = viewport->height();
   double viewHeight = viewport->viewHeight();
   // A zero, negative or undefined height has no scale to show.
-  if (isUsableHeight(height) && isUsableHeight(viewHeight))
-    d.detailsText += scaleText(d.units.linearPrecision, height / viewHeight);
-  if (viewport->isPerspectiveOn()) d.detailsText += slot(TextId::kPerspective);
-  if (viewport->hiddenLinesRemoved()) {
+  if (isUsableHeight(height) && isUsableHeight(viewHeight)) {
+    std::string scale = scaleText(d.units.linearPrecision, height / viewHeight);
+    if (d.facts) d.note(F::kScale, factWord(scale.substr(scale.find(':') + 1)), height / viewHeight);
+    d.detailsText += scale;
+  }
+  bool perspective = viewport->isPerspectiveOn() != 0, hidden = viewport->hiddenLinesRemoved() != 0;
+  if (d.facts) {
+    d.note(F::kPerspective, perspective ? factWord(slot(TextId::kPerspective)) : std::string(), perspective);
+    d.note(F::kHiddenLines, hidden ? factWord(slot(TextId::kHiddenLinesRemoved)) : std::string(), hidden);
+  }
+  if (perspective) d.detailsText += slot(TextId::kPerspective);
+  if (hidden) {
     ensureLineBreak(d.detailsText);
     d.detailsText += slot(TextId::kHiddenLinesRemoved);
   }
@@ -79,6 +89,7 @@ void describeDimension(AcDbEntity* entity, Description& d) {
   if (openObjectAs(dimension->dimensionStyle(), style)) {
     std::string name = recordNameOf(style);
     style->close();
+    d.note(F::kStyle, name);
     d.detailsText += fillFormat(TextId::kStyle, name.c_str());
   }
 
@@ -86,6 +97,11 @@ void describeDimension(AcDbEntity* entity, Description& d) {
   std::string text = takeHostCopy(dimension->dimensionText());
   bool defaultText = text.empty() || text.find(kMeasuredPlaceHolder) != std::string::npos;
 
+  if (d.facts) {
+    d.note(F::kStyleOverride, factWord(slot(styleOverride ? TextId::kStyleOverride : TextId::kNoOverrides)),
+           styleOverride);
+    d.note(F::kTextOverride, factWord(slot(defaultText ? TextId::kDefaultText : TextId::kTextOverride)), !defaultText);
+  }
   ensureLineBreak(d.detailsText);
   d.detailsText += slot(styleOverride ? TextId::kStyleOverride : TextId::kNoOverrides);
   d.detailsText += slot(TextId::kComma);

@@ -34,6 +34,21 @@ class HOSTAPI AcDbObjectId {
   intptr_t mId;
 };
 
+// An object's handle: the name the drawing file gives it for good, 64 bits
+// held as two 32-bit halves.
+class AcDbHandle {
+ public:
+  AcDbHandle() : mLow(0), mHigh(0) {}
+  AcDbHandle(Adesk::UInt32 low, Adesk::UInt32 high) : mLow(low), mHigh(high) {}
+  Adesk::UInt32 low() const { return mLow; }
+  Adesk::UInt32 high() const { return mHigh; }
+  bool isNull() const { return mLow == 0 && mHigh == 0; }
+
+ private:
+  Adesk::UInt32 mLow;
+  Adesk::UInt32 mHigh;
+};
+
 // Any object of the drawing database. The editor's class has many more
 // virtual members (filing, notification, undo, cloning) before xData and
 // around it; their order can't be known here, so a module's one virtual
@@ -44,6 +59,7 @@ class HOSTAPI AcDbObject : public AcRxObject {
   static AcRxClass* desc();
   AcRxClass* isA() const override;
   AcDbObjectId objectId() const;
+  void getAcDbHandle(AcDbHandle& handle) const;
   // The object that owns this one (a block for entities, a polyline for
   // its vertices, a table for its records).
   AcDbObjectId ownerId() const;

@@ -7,7 +7,8 @@
 // members (derivatives, offsets, projections) share the table, in an order
 // that can't be known here: the module calls only the length, area and end
 // facts. The other kinds' members (points, radii, vertices, the iterator)
-// are plain members, as in the editor; AcDbSpline::isPlanar is the
+// are plain members, as in the editor; the closest point and the parameter
+// at a point serve the facts a tip template takes at the cursor; AcDbSpline::isPlanar is the
 // editor's override of an entity's virtual member, declared here in the
 // class alone.
 #pragma once
@@ -48,6 +49,12 @@ class HOSTAPI AcDbCurve : public AcDbEntity {
   virtual Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const = 0;
   // Length along the curve from its start to the parameter.
   virtual Acad::ErrorStatus getDistAtParam(double param, double& dist) const = 0;
+  // The parameter of a point on the curve.
+  virtual Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& point, double& param) const = 0;
+  // The point of the curve nearest a given one (of the curve extended
+  // beyond its ends with `extend`).
+  virtual Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& givenPoint, AcGePoint3d& pointOnCurve,
+                                              Adesk::Boolean extend = Adesk::kFalse) const = 0;
   // Area enclosed by the curve; an open curve is closed by its chord.
   virtual Acad::ErrorStatus getArea(double& area) const = 0;
 };
@@ -208,4 +215,6 @@ class HOSTAPI AcDbBlockReference : public AcDbEntity {
   AcGeVector3d normal() const;
   // From the block definition's coordinates to world coordinates.
   AcGeMatrix3d blockTransform() const;
+  // Walks the attributes attached to the reference; deleted by the caller.
+  AcDbObjectIterator* attributeIterator() const;
 };

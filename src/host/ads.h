@@ -89,6 +89,12 @@ HOSTAPI int ads_defun(const char* sname, short funcno);
 HOSTAPI int ads_getfuncode(void);
 HOSTAPI struct resbuf* ads_getargs(void);
 HOSTAPI int ads_retlist(const struct resbuf* rbuf);
+HOSTAPI int ads_retnil(void);
+
+// Support files: the current folder, the drawing's, the support path and
+// the program's folder are searched for a name without a folder; `result`
+// takes a path of at most 511 bytes.
+HOSTAPI int ads_findfile(const char* fname, char* result);
 
 // System variables and configuration
 HOSTAPI int ads_getvar(const char* sym, struct resbuf* result);

@@ -20,6 +20,9 @@
   X(kUninstallCommandGlobalName, 22)                                       \
   X(kUninstallCommandLocalName, 23)                                        \
   X(kLispFunctionName, 24)                                                 \
+  X(kTipsCommandGlobalName, 25)                                            \
+  X(kTipsCommandLocalName, 26)                                             \
+  X(kTipLispFunctionName, 27)                                              \
   /* The editor's system variables and the entity type the guard makes. */ \
   X(kGripsVariable, 32)                                                    \
   X(kHighlightVariable, 33)                                                \
@@ -133,7 +136,19 @@
   X(kConstant, 181)                                                        \
   X(kPreset, 182)                                                          \
   X(kVerify, 183)                                                          \
-  X(kElevation, 184)
+  X(kElevation, 184)                                                       \
+  /* Tip templates: the file, the VistrelTips command and its messages. */ \
+  X(kTemplateFileName, 224)                                                \
+  X(kTemplateFileMissing, 225)                                             \
+  X(kTemplatesRead, 226)                                                   \
+  X(kNoTemplateFile, 227)                                                  \
+  X(kTipsKeywords, 228)                                                    \
+  X(kTipsPrompt, 229)                                                      \
+  X(kTipsBuiltin, 230)                                                     \
+  X(kNothingUnderCursor, 231)                                              \
+  X(kTipCopied, 232)                                                       \
+  X(kTipHidden, 233)                                                       \
+  X(kTemplatesClean, 234)
 
 // A string-table id. Texts are asked for by these names only, so that a
 // bare number cannot stand for a text.

@@ -18,8 +18,11 @@ namespace {
 int32_t interval = 500;
 int32_t enabled = 1;
 int32_t autoLoad = 0;
+std::string templateFile;
 
 const char kSettingsKey[] = "Settings";
+// The tip template file of a whole office, when set.
+const char kTemplateFileValue[] = "TemplateFile";
 const char kTimerIntervalValue[] = "TimerInterval";
 const char kEnabledValue[] = "Enabled";
 const char kAutoLoadValue[] = "AutoLoad";
@@ -89,6 +92,8 @@ int32_t setAutoLoad(int32_t flag) {
   return previous;
 }
 
+const std::string& officeTemplateFile() { return templateFile; }
+
 void loadSettings() {
   {
     AppRootKey root;
@@ -101,6 +106,7 @@ void loadSettings() {
       setEnabled(settings.readDword(kEnabledValue));
       stored = settings.readDword(kAutoLoadValue);
       if (stored != -1) setAutoLoad(stored);
+      templateFile = settings.readString(kTemplateFileValue);
       return;
     }
   }

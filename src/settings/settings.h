@@ -11,6 +11,9 @@ void setTimerInterval(int32_t milliseconds);
 // The flag setters answer the previous flag.
 int32_t setEnabled(int32_t flag);
 int32_t setAutoLoad(int32_t flag);
+// The tip template file the registry value TemplateFile names (read with
+// the settings); empty when it is not set.
+const std::string& officeTemplateFile();
 // Reads the settings once at start-up, from the registry or the editor's
 // configuration store.
 void loadSettings();

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "describe/tip_templates.h"
 #include "host/acrx.h"
 #include "host/ads.h"
 #include "host/afx.h"
 #include "hover/hooks.h"
 #include "hover/tip_window.h"
 #include "options/options.h"
+#include "options/tips_command.h"
 #include "resources/texts.h"
 #include "settings/demand_load.h"
 #include "settings/settings.h"
@@ -40,7 +42,12 @@ const CommandEntry kCommands[] = {
     {TextId::kPeekCommandGlobalName, TextId::kPeekCommandLocalName, peek},
     {TextId::kStartCommandGlobalName, TextId::kStartCommandLocalName, startCommand},
     {TextId::kUninstallCommandGlobalName, TextId::kUninstallCommandLocalName, uninstallCommand},
+    {TextId::kTipsCommandGlobalName, TextId::kTipsCommandLocalName, tipsCommand},
 };
+
+// The LISP functions' codes.
+constexpr short kSettingsFunctionCode = 1;
+constexpr short kTipFunctionCode = 2;
 
 constexpr int kCommandFlags = ACRX_CMD_TRANSPARENT | ACRX_CMD_REDRAW;
 
@@ -144,6 +151,7 @@ int onUnloadApp() {
   removeHooks();
   removeCommandGroup();
   deleteTipWindow();
+  releaseTipTemplate();
   termExtensionModule();
   return 1;
 }
@@ -151,7 +159,9 @@ int onUnloadApp() {
 int onLoadDrawing() {
   ResourceOverride resources;
   drawingActive = 1;
-  ads_defun(loadText(TextId::kLispFunctionName).c_str(), 1);
+  ads_defun(loadText(TextId::kLispFunctionName).c_str(), kSettingsFunctionCode);
+  ads_defun(loadText(TextId::kTipLispFunctionName).c_str(), kTipFunctionCode);
+  loadTipTemplate(false);
   return 1;
 }
 
@@ -162,6 +172,9 @@ int onUnloadDrawing() {
 }
 
 int onInvokeFunction() {
-  if (ads_getfuncode() != 1) return 0;
-  return settingsFunction();
+  switch (ads_getfuncode()) {
+    case kSettingsFunctionCode: return settingsFunction();
+    case kTipFunctionCode: return tipFunction();
+    default: return 0;
+  }
 }

@@ -299,7 +299,7 @@ class Compiler {
     if (!info) {
       std::string subNames = subNamesOf(name);
       if (subNames.empty())
-        return fail("unknown function or field $(" + shownName(written) + ")", "$(" + shownName(written) + ")??");
+        return fail("unknown function or field $(" + shownName(written) + ")", "$(" + shownName(written) + ",?\?)");
       std::string sub = words.empty() ? std::string() : lowerAscii(words[0]);
       info = findField(name + "," + sub);
       if (!info)

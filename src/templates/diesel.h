@@ -4,8 +4,9 @@
 // Besides DIESEL's functions a call may name a field of the tip
 // (fields.h). Errors found when a text is compiled come back with a
 // message; errors found while it is evaluated show in the output as DIESEL
-// shows them: $? (syntax), $(func,??) (wrong arguments), $(func)?? (unknown
-// function) and $(++) (the output too long, or the work too much).
+// shows them: $? (syntax), $(func,??) (wrong arguments, and an unknown
+// function or field, whose name then stands in the marker) and $(++) (the
+// output too long, or the work too much).
 #pragma once
 
 #include <cstddef>

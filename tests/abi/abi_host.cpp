@@ -275,8 +275,8 @@ void caseStartUp() {
   const std::string banner =
       "\nVistrel 1.0 loaded.\nCopyright (C) 1998 Talvorn. Type Vistrel to change the tip settings.\n";
   expect(session().transcript == banner, "the banner: " + quoted(session().transcript));
-  const char* names[4] = {"Vistrel", "Peek", "VistrelStart", "VistrelUninstall"};
-  expect(session().commands.size() == 4, "four commands, not " + number(session().commands.size()));
+  const char* names[5] = {"Vistrel", "Peek", "VistrelStart", "VistrelUninstall", "VistrelTips"};
+  expect(session().commands.size() == 5, "five commands, not " + number(session().commands.size()));
   for (size_t i = 0; i < 4 && i < session().commands.size(); ++i) {
     const Command& c = session().commands[i];
     expect(
@@ -290,8 +290,9 @@ void caseStartUp() {
 
 void caseDrawingLoad() {
   expect(module.send(AcRx::kLoadDwgMsg) == AcRx::kRetOK, "kLoadDwgMsg answers kRetOK");
-  expect(session().lispFunctions.size() == 1 && session().lispFunctions[0] == "Vistrel",
-         "the LISP function Vistrel is defined");
+  expect(session().lispFunctions.size() == 2 && session().lispFunctions[0] == "Vistrel" &&
+             session().lispFunctions[1] == "VistrelTip",
+         "the LISP functions Vistrel and VistrelTip are defined");
 }
 
 void caseRegistry() {
@@ -383,8 +384,16 @@ void caseLispFunction() {
   expect(
       readDword(HKEY_CURRENT_USER, std::string(kAppRoot) + "\\Settings", "TimerInterval", interval) && interval == 750,
       "TimerInterval 750 stored, not " + number(interval));
+  // (VistrelTip ename) of the line 10: its tip's two lines, as texts.
+  resbuf line{};
+  line.restype = RTENAME;
+  line.resval.rlname[0] = long(abi::idOfHandle("10").asOldId());
+  session().arguments = &line;
   session().functionCode = 2;
-  expect(module.send(AcRx::kInvkSubrMsg) == AcRx::kRetError, "function code 2 answers kRetError");
+  expect(module.send(AcRx::kInvkSubrMsg) == AcRx::kRetOK, "(VistrelTip ename) answers kRetOK");
+  expect(r.size() == 2 && r[0].type == RTSTR && r[1].type == RTSTR, "(VistrelTip ename) returns two lines");
+  session().functionCode = 3;
+  expect(module.send(AcRx::kInvkSubrMsg) == AcRx::kRetError, "function code 3 answers kRetError");
   session().arguments = nullptr;
 }
 

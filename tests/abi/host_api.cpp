@@ -229,6 +229,11 @@ int ads_retlist(const struct resbuf* rb) {
   return RTNORM;
 }
 
+int ads_retnil(void) {
+  session().returned.assign(1, Returned{RTNIL, 0});
+  return RTNORM;
+}
+
 // ---- system variables and configuration -----------------------------------------------
 
 int ads_getvar(const char* name, struct resbuf* result) {
@@ -250,6 +255,9 @@ int ads_setvar(const char* name, const struct resbuf*) { return variable(name) <
 // The configuration store holds nothing of the module's.
 int ads_agetcfg(const char*, char*, int) { return RTERROR; }
 
+// The host has no support files.
+int ads_findfile(const char*, char*) { return RTERROR; }
+
 // ---- selection -----------------------------------------------------------------------
 
 int ads_ssget(const char* mode, const void* point, const void*, const struct resbuf*, ads_name set) {
@@ -267,6 +275,13 @@ int ads_ssget(const char* mode, const void* point, const void*, const struct res
 int ads_ssfree(const ads_name set) {
   if (set[1] != kSetMark) return RTERROR;
   ++balance().selectionSetsFreed;
+  return RTNORM;
+}
+
+// A set holds the one entity picked.
+int ads_sslength(const ads_name set, long* length) {
+  if (set[1] != kSetMark || !length) return RTERROR;
+  *length = 1;
   return RTNORM;
 }
 

@@ -53,6 +53,11 @@ class HostCurve : public HostEntity<Host> {
     dist = (param - startParam()) * lengthPerParam();
     return Acad::eOk;
   }
+  // No pick of this host lies at a cursor: nothing is near it.
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d&, double&) const override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d&, AcGePoint3d&, Adesk::Boolean) const override {
+    return Acad::eNotApplicable;
+  }
   virtual double startParam() const { return 0; }
   virtual double endParam() const = 0;
   virtual double lengthPerParam() const = 0;
@@ -546,6 +551,13 @@ AcDbObjectId AcDbObject::objectId() const {
   return AcDbObjectId();
 }
 AcDbObjectId AcDbObject::ownerId() const { return AcDbObjectId(); }
+void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
+  // The drawing's handles are hexadecimal digits of at most 32 bits.
+  Entry* e = entryOf(this);
+  Adesk::UInt32 h = 0;
+  for (char c : e ? e->handle : std::string()) h = h * 16 + Adesk::UInt32(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  handle = AcDbHandle(h, 0);
+}
 Acad::ErrorStatus AcDbObject::close() {
   Entry* e = entryOf(this);
   if (!e || e->openCount == 0) return Acad::eWasNotOpen;
@@ -604,6 +616,16 @@ double AcDbText::widthFactor() const { return as<Text>(this).widthFactor(); }
 AcDbObjectId AcDbBlockReference::blockTableRecord() const { return as<Reference>(this).blockTableRecord(); }
 AcGeScale3d AcDbBlockReference::scaleFactors() const { return as<Reference>(this).scaleFactors(); }
 AcGeMatrix3d AcDbBlockReference::blockTransform() const { return as<Reference>(this).blockTransform(); }
+// The drawing's references carry no attributes.
+AcDbObjectIterator* AcDbBlockReference::attributeIterator() const { return nullptr; }
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& it, Adesk::Boolean atBeginning,
+                                                    Adesk::Boolean skipErased) const {
+  return as<Block>(this).newIterator(it, atBeginning, skipErased);
+}
+void AcDbBlockTableRecordIterator::start(Adesk::Boolean, Adesk::Boolean) {}
+Adesk::Boolean AcDbBlockTableRecordIterator::done() const { return Adesk::kTrue; }
+void AcDbBlockTableRecordIterator::step(Adesk::Boolean, Adesk::Boolean) {}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId&) const { return Acad::eNotApplicable; }
 Acad::ErrorStatus AcDbBlockTableRecord::pathName(char*& path) const { return as<Block>(this).pathName(path); }
 Adesk::Boolean AcDbBlockTableRecord::isFromExternalReference() const {
   return as<Block>(this).isFromExternalReference();

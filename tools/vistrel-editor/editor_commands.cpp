@@ -19,6 +19,7 @@
 #include "sim/core/db/database.h"
 #include "sim/core/editor/cmdline.h"
 #include "sim/core/editor/editor.h"
+#include "sim/core/editor/selection.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
 #include "sim/platform/control.h"
@@ -130,18 +131,24 @@ const Help kModuleHelp[] = {
     {"Peek", "shows the tip of the entity under the cursor at once (also transparently: 'Peek)"},
     {"VistrelStart", "does nothing; the editor loads the module on demand when it is typed"},
     {"VistrelUninstall", "removes what the module stored in the registry, after asking"},
+    {"VistrelTips",
+     "tip templates (VISTREL.TIP): Reload, CHeck (says the file's problems), Preview (the tip under the cursor "
+     "on the command line), Builtin (the module's own tips until Reload), COpy (the tip to the clipboard)"},
 };
 const Help kLispHelp[] = {
     {"Vistrel",
      "(Vistrel [interval [enabled [autoload]]]): sets what is given (nil switches off), "
      "answers (T-or-nil interval)"},
+    {"VistrelTip", "(VistrelTip ename): the entity's tip as a list of its lines, nil when it shows none"},
 };
 const Help kEditorHelp[] = {
     {"HELP or ?", "lists the commands and the directives"},
+    {"ID", "shows the coordinates of a point, which becomes the last point (LASTPOINT)"},
     {"LIST", "lists the properties of an entity, given by its handle or under the cursor"},
     {"OPEN", "opens another drawing (a DXF file) in place of this one"},
     {"PAN", "moves the view by a displacement"},
     {"QUIT or EXIT", "ends the session (the settings are saved)"},
+    {"SELECT", "selects entities by their handles (or the one under the cursor; none clears), gripped"},
     {"SETVAR", "shows or changes a system variable; ? lists them all"},
     {"TILEMODE", "1 shows model space, 0 the drawing's paper-space layout"},
     {"ZOOM", "Center, Extents, Previous, Window, or a scale factor (2, or 2X of the current view)"},
@@ -499,6 +506,58 @@ void openCommand() {
   sim::editor::print("Opened " + path + ".\n");
 }
 
+// ---- ID and SELECT -------------------------------------------------------------
+
+// ID: the coordinates of a point, which becomes the last point (LASTPOINT).
+void idCommand() {
+  AcGePoint3d world;
+  if (askPoint("Point: ", world) != RTNORM) return;
+  AcGePoint3d ucs = world;
+  ucs.transformBy(sim::editor::ucsToWorld().inverse());
+  sim::editor::setVarPoint("LASTPOINT", ucs.x, ucs.y, ucs.z);
+  sim::editor::print("X = " + distanceText(ucs.x) + "     Y = " + distanceText(ucs.y) +
+                     "     Z = " + distanceText(ucs.z) + "\n");
+}
+
+// SELECT: entities by their handles (or Enter: the one under the cursor)
+// become the selection, gripped, as clicks on them would make it; "none"
+// clears it.
+void selectCommand() {
+  std::string answer;
+  int status =
+      sim::editor::askText("Select objects (handles, or Enter for the one under the cursor, or none): ", answer);
+  if (status == RTCAN) return;
+  std::vector<AcDbObjectId> ids;
+  if (status == RTNONE) {
+    AcDbObjectId id = entityUnderCursor();
+    if (id.isNull()) {
+      sim::editor::print("Nothing under the cursor.\n");
+      return;
+    }
+    ids.push_back(id);
+  } else if (upper(answer) != "NONE") {
+    size_t from = 0;
+    while (from < answer.size()) {
+      size_t end = answer.find(' ', from);
+      if (end == std::string::npos) end = answer.size();
+      std::string word = answer.substr(from, end - from);
+      from = end + 1;
+      if (word.empty()) continue;
+      char* stop = nullptr;
+      unsigned long long handle = std::strtoull(word.c_str(), &stop, 16);
+      AcDbObjectId id;
+      if (stop && *stop == 0 && word.find_first_of("+-") == std::string::npos) id = sim::db::idOfHandle(handle);
+      if (id.isNull() || !sim::db::findEntity(id)) {
+        sim::editor::print("No entity has the handle " + upper(word) + ".\n");
+        return;
+      }
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+  }
+  sim::editor::setPickfirstSelection(ids);
+  sim::editor::print(std::to_string(ids.size()) + " found\n");
+}
+
 // A command of the editor and how it runs.
 struct EditorCommand {
   const char* name;
@@ -509,11 +568,13 @@ struct EditorCommand {
 const EditorCommand kCommands[] = {
     {"HELP", helpCommand, ACRX_CMD_TRANSPARENT},
     {"?", helpCommand, ACRX_CMD_TRANSPARENT},
+    {"ID", idCommand, ACRX_CMD_TRANSPARENT},
     {"LIST", listCommand, 0},
     {"OPEN", openCommand, 0},
     {"PAN", panCommand, ACRX_CMD_TRANSPARENT},
     {"QUIT", quitCommand, 0},
     {"EXIT", quitCommand, 0},
+    {"SELECT", selectCommand, 0},
     {"SETVAR", setvarCommand, ACRX_CMD_TRANSPARENT},
     {"ZOOM", zoomCommand, ACRX_CMD_TRANSPARENT},
 };

@@ -102,6 +102,10 @@ bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error)
         error = "bad part '" + part + "' (K/N: the K-th of N runs, 1 <= K <= N <= 100000)";
         return false;
       }
+    } else if (a == "--support") {
+      std::string folder;
+      if (!value(folder)) return false;
+      out.session.supportFolders.push_back(folder);
     } else if (a == "--window") {
       std::string size;
       if (!value(size)) return false;
@@ -133,8 +137,9 @@ void printUsage(std::ostream& os) {
   sim::editor::StoragePaths paths = sim::editor::defaultStoragePaths();
   os << "usage: vistrel-editor [DRAWING.dxf] [--script FILE] [--type LINE]... [--snapshot FILE.png]\n"
         "                      [--registry FILE.reg] [--config FILE] [--window WxH] [--module PATH]\n"
+        "                      [--support DIR]...\n"
         "       vistrel-editor describe-all DRAWING.dxf [--json] [--handle H] [--part K/N]\n"
-        "                      [--registry FILE.reg] [--window WxH]\n"
+        "                      [--registry FILE.reg] [--window WxH] [--support DIR]...\n"
         "\n"
         "Opens the drawing (an empty one when none is given) in the substitute drawing\n"
         "editor, loads the Vistrel module and runs the script, or reads the terminal:\n"
@@ -160,6 +165,9 @@ void printUsage(std::ostream& os) {
      << paths.config
      << ")\n"
         "  --window WxH         the drawing window's size in pixels (default 1024x640)\n"
+        "  --support DIR        a folder of the support path, searched for support files\n"
+        "                       (VISTREL.TIP) after the current and the drawing's folder\n"
+        "                       and before the folders of ACAD (may be repeated)\n"
         "  --type LINE          a line typed before the script (may be repeated)\n"
         "  --module PATH        the module to load (default: Vistrel.arx beside the editor)\n"
         "  --json               describe-all: one JSON object per entity and line\n"

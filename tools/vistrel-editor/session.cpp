@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "sim/core/db/database.h"
+#include "sim/core/editor/support_files.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
 #include "sim/core/world.h"
@@ -56,6 +57,8 @@ Failure Session::open(const SessionOptions& options) {
   // The editor measures text with the installed fonts, never a stand-in.
   sim::win::useRealFontMetrics();
   sim::editor::setDrawingWindowSize(options.windowWidth, options.windowHeight);
+  sim::editor::setSupportFolders(options.supportFolders);
+  if (!options.drawing.empty()) sim::editor::setDrawingFile(options.drawing);
   std::string error;
   // A file that cannot take what the session changes is refused now, not
   // when the session has run.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/acdb.h"
 #include "sim/core/dxf/dxf_reader.h"
@@ -23,6 +24,8 @@ struct SessionOptions {
   sim::editor::StoragePaths storage;
   int windowWidth = 1024;
   int windowHeight = 640;
+  // The support path's first folders (--support), before those of ACAD.
+  std::vector<std::string> supportFolders;
 };
 
 // What went wrong and the exit status it ends the run with.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "sim/core/db/closest_point.h"
 #include "sim/core/db/database.h"
 #include "sim/core/db/geometry.h"
 
@@ -28,6 +29,14 @@ class CurveBase : public DbEntity<Host> {
     double t;
     Acad::ErrorStatus es = this->getEndParam(t);
     return es == Acad::eOk ? this->getPointAtParam(t, p) : es;
+  }
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& p, double& t) const override {
+    return paramOfPointOnCurve(*this, p, t);
+  }
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& nearest,
+                                      Adesk::Boolean /*extend*/) const override {
+    double t;
+    return closestPointOfCurve(*this, given, nearest, t);
   }
 };
 

@@ -800,6 +800,10 @@ const sim::db::EntityCore& coreOf(const AcDbEntity* entity) {
 
 AcDbObjectId AcDbObject::objectId() const { return coreOf(this).mId; }
 AcDbObjectId AcDbObject::ownerId() const { return coreOf(this).mOwner; }
+void AcDbObject::getAcDbHandle(AcDbHandle& handle) const {
+  uint64_t h = coreOf(this).mHandle;
+  handle = AcDbHandle(Adesk::UInt32(h & 0xffffffffu), Adesk::UInt32(h >> 32));
+}
 Acad::ErrorStatus AcDbObject::close() { return sim::db::closeObject(coreOf(this)); }
 Adesk::Boolean AcDbObject::isErased() const { return coreOf(this).mErased; }
 

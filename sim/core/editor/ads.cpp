@@ -155,6 +155,13 @@ int ads_retlist(const resbuf* rb) {
   return RTNORM;
 }
 
+int ads_retnil(void) {
+  if (!as().invoking) return RTERROR;
+  freeChain(as().invokeResult);
+  as().invokeResult = copyChain(nullptr);
+  return RTNORM;
+}
+
 HWND adsw_acadMainWnd(void) { return mainWindow(); }
 HWND adsw_acadDocWnd(void) { return drawingWindow(); }
 

@@ -109,6 +109,11 @@ void defaults() {
   setVarReal("VIEWSIZE", 9.0);
   setVarPoint("VIEWCTR", 6, 4.5, 0);
   setVarString("CLAYER", "0");
+  setVarString("DWGPREFIX", "");
+  setVarString("DWGNAME", "Drawing.dwg");
+  setVarPoint("LASTPOINT", 0, 0, 0);
+  setVarReadOnly("DWGPREFIX", true);
+  setVarReadOnly("DWGNAME", true);
   setVarReadOnly("EXTMIN", true);
   setVarReadOnly("EXTMAX", true);
   setVarReadOnly("VIEWSIZE", true);

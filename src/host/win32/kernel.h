@@ -8,6 +8,12 @@
 #define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
+#define GMEM_MOVEABLE 0x0002
+#define GENERIC_READ 0x80000000u
+#define FILE_SHARE_READ 0x00000001
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 extern "C" {
 HOSTAPI DWORD WINAPI GetCurrentThreadId(void);
@@ -20,4 +26,16 @@ HOSTAPI HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpNa
 HOSTAPI DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 HOSTAPI int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 HOSTAPI DWORD WINAPI ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize);
+// Files, read whole by the module (its tip template).
+HOSTAPI HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
+                                  void* lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
+                                  HANDLE hTemplateFile);
+HOSTAPI BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, DWORD* lpNumberOfBytesRead,
+                             void* lpOverlapped);
+HOSTAPI BOOL WINAPI CloseHandle(HANDLE hObject);
+// Global memory, as the clipboard takes it.
+HOSTAPI HGLOBAL WINAPI GlobalAlloc(UINT uFlags, size_t dwBytes);
+HOSTAPI LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+HOSTAPI BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+HOSTAPI HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 }

@@ -362,7 +362,15 @@ HOSTAPI int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT 
 HOSTAPI LPSTR WINAPI CharLowerA(LPSTR lpsz);
 HOSTAPI LPSTR WINAPI CharUpperA(LPSTR lpsz);
 HOSTAPI LPSTR WINAPI CharNextA(LPCSTR lpsz);
+// The clipboard: a text handed over as CF_TEXT in movable global memory.
+HOSTAPI BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+HOSTAPI BOOL WINAPI EmptyClipboard(void);
+HOSTAPI HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HOSTAPI HANDLE WINAPI GetClipboardData(UINT uFormat);
+HOSTAPI BOOL WINAPI CloseClipboard(void);
 }
+
+#define CF_TEXT 1
 
 // MessageBox
 #define MB_OK 0x00000000L
