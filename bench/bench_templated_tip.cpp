@@ -15,8 +15,9 @@
 #include <string>
 
 #include "bench/median_reporter.h"
+#include "sim/core/db/block_reference.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/text.h"
 #include "sim/core/editor/cmdline.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/support_files.h"

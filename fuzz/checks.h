@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "host/acdb_entities2.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_dimensions.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_images.h"
+#include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
+#include "host/acdb_viewport.h"
 #include "sim/core/db/acis/acis_body.h"
 #include "sim/core/db/database.h"
 #include "sim/core/dxf/dxf_reader.h"

@@ -7,9 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "host/acdb_entities2.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_dimensions.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_images.h"
+#include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
+#include "host/acdb_viewport.h"
+#include "sim/core/db/dimension.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/raster_image.h"
+#include "sim/core/db/solids.h"
+#include "sim/core/db/styles.h"
+#include "sim/core/db/text.h"
+#include "sim/core/db/viewport.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/world.h"
 

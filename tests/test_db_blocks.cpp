@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "host/acdb_entities2.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
+#include "sim/core/db/block_reference.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/symbols.h"
+#include "sim/core/db/text.h"
 #include "sim/core/world.h"
 #include "support/bounded.h"
 

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "host/acdb_symbols.h"
+#include "sim/core/db/block_reference.h"
 #include "sim/core/db/cross_cast.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/text.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/selection.h"
 #include "sim/core/editor/sysvars.h"

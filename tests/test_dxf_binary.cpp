@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "host/acdb_entities2.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
 #include "sim/core/db/database.h"
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/dxf/dxf_reader.h"
 #include "sim/core/dxf/dxf_scan.h"
 #include "sim/core/world.h"

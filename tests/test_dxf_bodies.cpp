@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "host/acdb_entities2.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
 #include "sim/core/db/database.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/dxf/dxf_reader.h"
 #include "sim/core/world.h"
 #include "support/acis_writer.h"

@@ -15,11 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "host/acdb_bodies.h"
+#include "host/acdb_dimensions.h"
 #include "host/acdb_entities.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_images.h"
+#include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
+#include "host/acdb_viewport.h"
 #include "sim/core/db/database.h"
+#include "sim/core/db/dimension.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
 #include "sim/core/db/header_vars.h"
 #include "sim/core/db/symbols.h"

@@ -12,7 +12,6 @@
 #include "describe/families.h"
 #include "describe/formatting.h"
 #include "describe/selection_guard.h"
-#include "host/acdb_entities2.h"
 #include "resources/texts.h"
 #include "shell/lifecycle.h"
 #include "sim/core/db/entities.h"

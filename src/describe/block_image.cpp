@@ -5,7 +5,9 @@
 
 #include "describe/families.h"
 #include "describe/records.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_images.h"
+#include "host/acdb_symbols.h"
 #include "host/win32.h"
 #include "resources/texts.h"
 

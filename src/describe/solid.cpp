@@ -1,7 +1,9 @@
 // Facts of solids (volume and surface area) and of regions (area and
 // perimeter).
 #include "describe/families.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
 #include "host/ads.h"
 #include "resources/texts.h"
 

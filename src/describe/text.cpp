@@ -2,7 +2,9 @@
 // and flags, then the style, height and width factor.
 #include "describe/families.h"
 #include "describe/records.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
 #include "resources/texts.h"
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include "describe/families.h"
 #include "describe/records.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_dimensions.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
+#include "host/acdb_viewport.h"
 #include "resources/texts.h"
 
 namespace {

@@ -218,3 +218,14 @@ class HOSTAPI AcDbBlockReference : public AcDbEntity {
   // Walks the attributes attached to the reference; deleted by the caller.
   AcDbObjectIterator* attributeIterator() const;
 };
+
+// A block inserted as a grid of rows and columns.
+class HOSTAPI AcDbMInsertBlock : public AcDbBlockReference {
+ public:
+  static AcRxClass* desc();
+  AcRxClass* isA() const override;
+  Adesk::UInt16 columns() const;
+  Adesk::UInt16 rows() const;
+  double columnSpacing() const;
+  double rowSpacing() const;
+};

@@ -10,8 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "sim/core/db/block_reference.h"
+#include "sim/core/db/dimension.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/raster_image.h"
+#include "sim/core/db/solids.h"
+#include "sim/core/db/styles.h"
+#include "sim/core/db/text.h"
+#include "sim/core/db/viewport.h"
 #include "sim/core/editor/selection.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"

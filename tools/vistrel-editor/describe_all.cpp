@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/acdb_dimensions.h"
 #include "host/acdb_entities.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_symbols.h"
 #include "sim/core/codec/codepage.h"
+#include "sim/core/db/block_reference.h"
 #include "sim/core/db/database.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/db/symbols.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"

@@ -7,15 +7,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/acdb_bodies.h"
+#include "host/acdb_dimensions.h"
 #include "host/acdb_entities.h"
-#include "host/acdb_entities2.h"
 #include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
+#include "host/acdb_viewport.h"
 #include "host/acrx.h"
 #include "host/ads.h"
 #include "sim/core/codec/case_fold.h"
 #include "sim/core/codec/codepage.h"
 #include "sim/core/db/database.h"
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/editor/editor.h"
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"

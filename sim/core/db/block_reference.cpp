@@ -6,10 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "sim/core/db/block_reference.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/symbols.h"
+#include "sim/core/db/text.h"
 #include "sim/core/db/text_internal.h"
 #include "sim/core/math/roots.h"
 

@@ -8,9 +8,9 @@
 
 #include "sim/core/db/acis/acis_body.h"
 #include "sim/core/db/body_facts.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/world.h"
 
 namespace sim::db {

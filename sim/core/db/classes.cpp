@@ -1,9 +1,13 @@
 // Runtime class descriptors of the drawing database's host classes: name,
 // DXF name and parent, as isA() and isKindOf() answer them.
 #include "host/acdb.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_dimensions.h"
 #include "host/acdb_entities.h"
-#include "host/acdb_entities2.h"
+#include "host/acdb_images.h"
 #include "host/acdb_symbols.h"
+#include "host/acdb_text.h"
+#include "host/acdb_viewport.h"
 
 #define SIM_DB_CLASS(Cls, Dxf, Parent)                               \
   AcRxClass* Cls::desc() {                                           \

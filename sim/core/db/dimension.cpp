@@ -3,8 +3,9 @@
 // holds per-dimension style overrides, and the block each is drawn with.
 #include <algorithm>
 
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/dimension.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/styles.h"
 
 namespace sim::db {
 namespace {

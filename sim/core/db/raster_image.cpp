@@ -2,8 +2,8 @@
 // names, the placement as pixel vectors, display settings and clipping.
 #include <cmath>
 
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/raster_image.h"
 #include "sim/core/db/shapes.h"
 #include "sim/core/world.h"
 

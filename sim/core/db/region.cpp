@@ -2,9 +2,9 @@
 // whose area and perimeter are computed from the loop.
 #include <cmath>
 
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/shapes.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/world.h"
 
 namespace sim::db {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "sim/core/db/body_facts.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/shapes.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/math/trig.h"
 #include "sim/core/world.h"
 

@@ -1,7 +1,7 @@
 // The text style and dimension style tables of the substitute drawing and
 // their records. The tables are made on first use after a reset, each with
 // its STANDARD record.
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/styles.h"
 #include "sim/core/db/symbols.h"
 #include "sim/core/world.h"
 

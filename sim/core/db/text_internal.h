@@ -3,7 +3,13 @@
 
 #include <memory>
 
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/block_reference.h"
+#include "sim/core/db/dimension.h"
+#include "sim/core/db/raster_image.h"
+#include "sim/core/db/solids.h"
+#include "sim/core/db/styles.h"
+#include "sim/core/db/text.h"
+#include "sim/core/db/viewport.h"
 
 namespace sim::db {
 

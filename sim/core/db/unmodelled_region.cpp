@@ -3,7 +3,9 @@
 // box's outline, and picks there.
 #include "sim/core/db/unmodelled_region.h"
 
-#include "host/acdb_entities2.h"
+#include "host/acdb_bodies.h"
+#include "host/acdb_entities.h"
+#include "host/acdb_symbols.h"
 #include "sim/core/db/body_facts.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/world.h"

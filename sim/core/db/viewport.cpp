@@ -1,6 +1,6 @@
 // Paper-space viewports of the substitute drawing: a frame on the sheet and
 // the area of model space it shows.
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/viewport.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/shapes.h"
 

@@ -1,6 +1,6 @@
 // Block definitions that come from other drawings: attached and overlaid
 // external references.
-#include "sim/core/db/entities2.h"
+#include "sim/core/db/block_reference.h"
 #include "sim/core/db/symbols.h"
 
 namespace sim::db {

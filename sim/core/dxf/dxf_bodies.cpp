@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "sim/core/db/acis/acis_body.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/db/unmodelled_region.h"
 #include "sim/core/dxf/dxf_shapes.h"
 

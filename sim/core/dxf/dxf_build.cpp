@@ -14,12 +14,16 @@
 #include <set>
 #include <unordered_set>
 
+#include "sim/core/db/block_reference.h"
+#include "sim/core/db/dimension.h"
 #include "sim/core/db/entities.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/generic_entity.h"
 #include "sim/core/db/geometry.h"
 #include "sim/core/db/header_vars.h"
+#include "sim/core/db/raster_image.h"
+#include "sim/core/db/styles.h"
 #include "sim/core/db/symbols.h"
+#include "sim/core/db/text.h"
 #include "sim/core/dxf/dxf_bodies.h"
 #include "sim/core/dxf/dxf_entities.h"
 #include "sim/core/dxf/dxf_shapes.h"

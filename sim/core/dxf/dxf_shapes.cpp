@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "host/acdb_entities.h"
-#include "sim/core/db/entities2.h"
 #include "sim/core/db/geometry.h"
+#include "sim/core/db/solids.h"
 #include "sim/core/math/trig.h"
 
 namespace sim::dxf {
