@@ -456,12 +456,6 @@ void appendNumber(std::string& out, double v) {
   }
 }
 
-std::string number(double v) {
-  std::string out;
-  appendNumber(out, v);
-  return out;
-}
-
 // Takes the bar off the terminal's line, before other text comes there.
 void clearProgressBar(std::ostream& os) { os << "\r" << std::string(60, ' ') << "\r" << std::flush; }
 
@@ -654,14 +648,118 @@ std::string jsonString(const std::string& text) {
   return out + "\"";
 }
 
-DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle, const DescribeAllPart& part) {
-  DescribeAllReport report;
-  const sim::dxf::ReadResult& dwg = session.drawing();
-  struct Item {
-    sim::dxf::ReadEntity entity;
-    AcDbObjectId layout;  // null: model space
-  };
+namespace {
+
+// What describe-all found for one entity: what its writers write.
+struct EntityFacts {
+  const sim::dxf::ReadEntity* entity = nullptr;
+  bool paperSpace = false;
+  PickPlace place;
+  std::string hit;  // the handle the pick there selects, if any
+  bool shownTip = false;
+  TipView tip;
+  std::string reason;  // why there is no tip, or why it lacks facts
+};
+
+// One entity as a JSON object on a line of its own.
+void writeJson(const EntityFacts& f, std::string& line) {
+  line += "{\"handle\": ";
+  appendJsonString(line, f.entity->handle);
+  line += ", \"type\": ";
+  appendJsonString(line, f.entity->type);
+  line += ", \"pick\": ";
+  if (f.place.found) {
+    line += "{\"world\": [";
+    appendNumber(line, f.place.world.x);
+    line += ", ";
+    appendNumber(line, f.place.world.y);
+    line += ", ";
+    appendNumber(line, f.place.world.z);
+    line += "], \"pixel\": [";
+    line += std::to_string(f.place.pixel.x);
+    line += ", ";
+    line += std::to_string(f.place.pixel.y);
+    line += "]}";
+  } else {
+    line += "null";
+  }
+  line += ", \"hit\": ";
+  if (f.hit.empty())
+    line += "null";
+  else
+    appendJsonString(line, f.hit);
+  line += ", \"tip\": ";
+  if (f.shownTip) {
+    line += '[';
+    for (size_t i = 0; i < f.tip.lines.size(); ++i) {
+      if (i) line += ", ";
+      appendJsonString(line, f.tip.lines[i]);
+    }
+    line += ']';
+  } else {
+    line += "null";
+  }
+  if (!f.reason.empty()) {
+    line += ", \"reason\": ";
+    appendJsonString(line, f.reason);
+  }
+  line += "}\n";
+}
+
+// One entity as a block of text: a heading line, the tip's lines indented,
+// and why there is no tip (or why it lacks facts).
+void writeText(const EntityFacts& f, std::string& out) {
+  out += f.entity->type;
+  out += ' ';
+  out += f.entity->handle;
+  if (f.paperSpace) out += " (paper space)";
+  if (f.place.found) {
+    out += " at ";
+    appendNumber(out, f.place.world.x);
+    out += ',';
+    appendNumber(out, f.place.world.y);
+    out += " [";
+    out += std::to_string(f.place.pixel.x);
+    out += ',';
+    out += std::to_string(f.place.pixel.y);
+    out += ']';
+  }
+  if (!f.hit.empty() && f.hit != f.entity->handle) {
+    out += ", picks ";
+    out += f.hit;
+  }
+  out += '\n';
+  if (f.shownTip)
+    for (const std::string& l : f.tip.lines) {
+      out += "    ";
+      out += sim::codec::toUtf8(sim::codec::kAnsiCodePage, l);
+      out += '\n';
+    }
+  if (!f.shownTip || !f.reason.empty()) {
+    out += "    (";
+    out += f.reason.empty() ? "no tip" : f.reason;
+    out += ")\n";
+  }
+}
+
+// The ways describe-all writes what it found, each entity made whole and
+// then written at once.
+struct Writer {
+  void (*write)(const EntityFacts&, std::string&);
+};
+constexpr Writer kJsonWriter{writeJson};
+constexpr Writer kTextWriter{writeText};
+
+// An entity to describe, of model space or of a paper-space layout.
+struct Item {
+  sim::dxf::ReadEntity entity;
+  AcDbObjectId layout;  // null: model space
+};
+
+// The entities describe-all walks, in order: model space's, then the
+// layouts' viewports; those of one handle or of one part when asked.
+std::vector<Item> itemsToDescribe(const sim::dxf::ReadResult& dwg, const std::string& handle,
+                                  const DescribeAllPart& part) {
   std::vector<Item> items;
   auto wanted = [&](const sim::dxf::ReadEntity& e) {
     if (handle.empty()) return true;
@@ -680,13 +778,60 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     size_t from = items.size() * (part.index - 1) / part.count, to = items.size() * part.index / part.count;
     items = std::vector<Item>(items.begin() + long(from), items.begin() + long(to));
   }
+  return items;
+}
+
+// Finds a place to rest over an entity of the view shown, rests there and
+// notes what the tip shows; the view is left as it was.
+void describeOne(const sim::dxf::ReadResult& dwg, const Item& item, double modelClosest, EntityFacts& f) {
+  AcGePoint3d center = sim::editor::viewCenter();
+  double height = sim::editor::viewHeight();
+  f.entity = &item.entity;
+  f.paperSpace = !item.layout.isNull();
+  // What no pick can reach is not searched.
+  f.place = PickPlace();
+  f.place.reason = outOfReach(item.entity.id);
+  if (!f.place.reason) f.place = placeFor(item.entity.id, item.layout.isNull() ? modelClosest : 0);
+  if (!f.place.found && !f.place.reason) f.place.reason = "outside every view";
+  f.tip = TipView();
+  f.shownTip = f.place.found && restOver(f.place.pixel, f.tip);
+  // A solid or region without its facts says why, drawn or not.
+  f.reason = sim::db::factsMissingBecause(item.entity.id);
+  if (f.reason.empty() && f.place.reason) f.reason = f.place.reason;
+  f.hit.clear();
+  if (f.place.found) {
+    double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
+    AcDbObjectId picked = sim::db::pickAt(sim::db::PickQuery{f.place.world.x, f.place.world.y, half}, false, nullptr);
+    if (!picked.isNull()) f.hit = dwg.handleOf(picked);
+  }
+  sim::editor::setView(center.x, center.y, height);
+}
+
+// Counts one entity's facts into the report.
+void count(const EntityFacts& f, DescribeAllReport& report) {
+  ++report.entities;
+  if (f.shownTip) ++report.tips;
+  if (f.shownTip && f.hit == f.entity->handle) ++report.selfTips;
+  if (f.place.isolated) ++report.isolated;
+  if (f.place.reason) ++report.outOfReach;
+}
+
+}  // namespace
+
+DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
+                              const std::string& handle, const DescribeAllPart& part) {
+  DescribeAllReport report;
+  const sim::dxf::ReadResult& dwg = session.drawing();
+  const Writer& writer = json ? kJsonWriter : kTextWriter;
+  std::vector<Item> items = itemsToDescribe(dwg, handle, part);
   bool bar = progress && items.size() >= 200;
   const double modelClosest = closestZoom();
   auto start = std::chrono::steady_clock::now();
   AcDbObjectId shown;
   bool inModel = true;
   size_t index = 0;
-  std::string line;
+  EntityFacts facts;
+  std::string text;
   for (const Item& item : items) {
     if (session.fontFault().any()) break;  // close() says why
     if (item.layout.isNull() != inModel || (!item.layout.isNull() && item.layout != shown)) {
@@ -697,88 +842,11 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
       inModel = item.layout.isNull();
       shown = item.layout;
     }
-    AcGePoint3d center = sim::editor::viewCenter();
-    double height = sim::editor::viewHeight();
-    // What no pick can reach is not searched.
-    PickPlace place;
-    place.reason = outOfReach(item.entity.id);
-    if (!place.reason) place = placeFor(item.entity.id, item.layout.isNull() ? modelClosest : 0);
-    if (!place.found && !place.reason) place.reason = "outside every view";
-    TipView tip;
-    bool shownTip = place.found && restOver(place.pixel, tip);
-    // A solid or region without its facts says why, drawn or not.
-    std::string reason = sim::db::factsMissingBecause(item.entity.id);
-    if (reason.empty() && place.reason) reason = place.reason;
-    std::string hit;
-    if (place.found) {
-      double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
-      AcDbObjectId picked = sim::db::pickAt(sim::db::PickQuery{place.world.x, place.world.y, half}, false, nullptr);
-      if (!picked.isNull()) hit = dwg.handleOf(picked);
-    }
-    ++report.entities;
-    if (shownTip) ++report.tips;
-    if (shownTip && hit == item.entity.handle) ++report.selfTips;
-    if (place.isolated) ++report.isolated;
-    if (place.reason) ++report.outOfReach;
-    if (json) {
-      // Made whole, then written at once.
-      line.clear();
-      line += "{\"handle\": ";
-      appendJsonString(line, item.entity.handle);
-      line += ", \"type\": ";
-      appendJsonString(line, item.entity.type);
-      line += ", \"pick\": ";
-      if (place.found) {
-        line += "{\"world\": [";
-        appendNumber(line, place.world.x);
-        line += ", ";
-        appendNumber(line, place.world.y);
-        line += ", ";
-        appendNumber(line, place.world.z);
-        line += "], \"pixel\": [";
-        line += std::to_string(place.pixel.x);
-        line += ", ";
-        line += std::to_string(place.pixel.y);
-        line += "]}";
-      } else {
-        line += "null";
-      }
-      line += ", \"hit\": ";
-      if (hit.empty())
-        line += "null";
-      else
-        appendJsonString(line, hit);
-      line += ", \"tip\": ";
-      if (shownTip) {
-        line += '[';
-        for (size_t i = 0; i < tip.lines.size(); ++i) {
-          if (i) line += ", ";
-          appendJsonString(line, tip.lines[i]);
-        }
-        line += ']';
-      } else {
-        line += "null";
-      }
-      if (!reason.empty()) {
-        line += ", \"reason\": ";
-        appendJsonString(line, reason);
-      }
-      line += "}\n";
-      out.write(line.data(), std::streamsize(line.size()));
-    } else {
-      out << item.entity.type << " " << item.entity.handle;
-      if (!item.layout.isNull()) out << " (paper space)";
-      if (place.found)
-        out << " at " << number(place.world.x) << "," << number(place.world.y) << " [" << place.pixel.x << ","
-            << place.pixel.y << "]";
-      if (!hit.empty() && hit != item.entity.handle) out << ", picks " << hit;
-      out << "\n";
-      if (shownTip)
-        for (const std::string& l : tip.lines)
-          out << "    " << sim::codec::toUtf8(sim::codec::kAnsiCodePage, l) << "\n";
-      if (!shownTip || !reason.empty()) out << "    (" << (reason.empty() ? "no tip" : reason) << ")\n";
-    }
-    sim::editor::setView(center.x, center.y, height);
+    describeOne(dwg, item, modelClosest, facts);
+    count(facts, report);
+    text.clear();
+    writer.write(facts, text);
+    out.write(text.data(), std::streamsize(text.size()));
     ++index;
     if (bar && (index % std::max<size_t>(1, items.size() / 100) == 0 || index == items.size()))
       progressBar(*progress, index, items.size());
