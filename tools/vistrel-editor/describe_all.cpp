@@ -7,7 +7,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
 #include <optional>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
 
 #include "host/acdb_entities.h"
 #include "host/acdb_entities2.h"
@@ -816,43 +829,266 @@ void count(const EntityFacts& f, DescribeAllReport& report) {
   if (f.place.reason) ++report.outOfReach;
 }
 
+// The walk over the items: model space or the layout of each shown as it
+// comes, each entity described and written.
+class Walk {
+ public:
+  Walk(Session& session, const Writer& writer)
+      : mSession(session), mDrawing(session.drawing()), mWriter(writer), mModelClosest(closestZoom()) {}
+  // Describes items[from, to) into `text`, counting them into `report`;
+  // false when a fault of the fonts stopped it (close() says why).
+  bool run(const std::vector<Item>& items, size_t from, size_t to, std::string& text, DescribeAllReport& report) {
+    for (size_t i = from; i < to; ++i) {
+      if (mSession.fontFault().any()) return false;
+      const Item& item = items[i];
+      if (item.layout.isNull() != mInModel || (!item.layout.isNull() && item.layout != mShown)) {
+        if (item.layout.isNull())
+          mSession.showModelSpace();
+        else
+          mSession.showLayout(item.layout);
+        mInModel = item.layout.isNull();
+        mShown = item.layout;
+      }
+      describeOne(mDrawing, item, mModelClosest, mFacts);
+      count(mFacts, report);
+      mWriter.write(mFacts, text);
+    }
+    return true;
+  }
+  // Model space shown again, as the walk found it.
+  void finish() {
+    if (!mInModel) mSession.showModelSpace();
+    mInModel = true;
+  }
+
+ private:
+  Session& mSession;
+  const sim::dxf::ReadResult& mDrawing;
+  const Writer& mWriter;
+  const double mModelClosest;
+  AcDbObjectId mShown;
+  bool mInModel = true;
+  EntityFacts mFacts;
+};
+
+// Redraws the bar where a long run shows one.
+void advanceBar(std::ostream* bar, size_t done, size_t total) {
+  if (bar && (done % std::max<size_t>(1, total / 100) == 0 || done == total)) progressBar(*bar, done, total);
+}
+
+#if !defined(_WIN32)
+
+// What a worker sends for each run it described: this, then the run's text.
+struct RunHeader {
+  uint64_t run;
+  uint64_t bytes;
+  uint64_t entities, tips, selfTips, isolated, outOfReach;
+};
+
+// Writes all of `n` bytes; false when the reader is gone.
+bool writeAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= size_t(k);
+  }
+  return true;
+}
+
+// The runs a worker has sent, as they come through its pipe.
+struct Worker {
+  pid_t pid = -1;
+  int fd = -1;                                               // the pipe's end to read; -1 once it is closed
+  std::string pending;                                       // bytes of a run not yet whole
+  std::map<size_t, std::pair<RunHeader, std::string>> runs;  // whole, not yet written out
+};
+
+// Takes the whole runs out of a worker's pending bytes.
+void takeRuns(Worker& w) {
+  size_t at = 0;
+  while (w.pending.size() - at >= sizeof(RunHeader)) {
+    RunHeader h;
+    std::memcpy(&h, w.pending.data() + at, sizeof h);
+    if (w.pending.size() - at - sizeof h < h.bytes) break;
+    w.runs[size_t(h.run)] = {h, w.pending.substr(at + sizeof h, size_t(h.bytes))};
+    at += sizeof h + size_t(h.bytes);
+  }
+  w.pending.erase(0, at);
+}
+
+// Reads what the workers have sent, waiting until one has sent something
+// or ended. A worker far enough ahead is not read until the others catch
+// up: its pipe fills and it waits, so what waits to be written stays small.
+void gather(std::vector<Worker>& workers, size_t owner) {
+  constexpr size_t kAhead = 4;
+  std::vector<pollfd> fds;
+  std::vector<size_t> whose;
+  for (size_t i = 0; i < workers.size(); ++i)
+    if (workers[i].fd >= 0 && (i == owner || workers[i].runs.size() < kAhead)) {
+      fds.push_back(pollfd{workers[i].fd, POLLIN, 0});
+      whose.push_back(i);
+    }
+  if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), -1) < 0) return;
+  char buf[1 << 16];
+  for (size_t k = 0; k < fds.size(); ++k) {
+    if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    Worker& w = workers[whose[k]];
+    ssize_t n = ::read(w.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(w.fd);
+      w.fd = -1;
+      continue;
+    }
+    w.pending.append(buf, size_t(n));
+    takeRuns(w);
+  }
+}
+
+// A worker's life: the runs it is dealt described and sent, then an end
+// that runs nothing of the editor's shutdown (the parent's to do).
+[[noreturn]] void work(Walk& walk, const std::vector<Item>& items, size_t first, size_t runSize, size_t runs,
+                       size_t index, size_t count, int fd) {
+  std::string text;
+  for (size_t r = index; r < runs; r += count) {
+    size_t from = first + r * runSize, to = std::min(items.size(), from + runSize);
+    DescribeAllReport counts;
+    text.clear();
+    if (!walk.run(items, from, to, text, counts)) break;
+    RunHeader h{r, text.size(), counts.entities, counts.tips, counts.selfTips, counts.isolated, counts.outOfReach};
+    if (!writeAll(fd, reinterpret_cast<const char*>(&h), sizeof h) || !writeAll(fd, text.data(), text.size())) break;
+  }
+  ::_exit(0);
+}
+
+// Describes items[first, end) in runs dealt to `count` forked workers in
+// turn, written out in order as they come back. A run a worker does not
+// send (it failed, or could not be started) is described here; so the
+// output is what one process gives. False when a fault of the fonts
+// stopped it.
+bool describeInWorkers(Walk& walk, const std::vector<Item>& items, size_t first, unsigned count, std::ostream& out,
+                       std::ostream* bar, DescribeAllReport& report) {
+  size_t left = items.size() - first;
+  size_t runSize = std::clamp<size_t>(left / (size_t(count) * 8), 16, 256);
+  size_t runs = (left + runSize - 1) / runSize;
+  out.flush();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::vector<Worker> workers(count);
+  for (unsigned i = 0; i < count; ++i) {
+    int fds[2];
+    if (::pipe(fds) != 0) continue;
+#ifdef F_SETPIPE_SZ
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // a whole run or more at once
+#endif
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      for (unsigned j = 0; j < i; ++j)
+        if (workers[j].fd >= 0) ::close(workers[j].fd);
+      work(walk, items, first, runSize, runs, i, count, fds[1]);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      continue;
+    }
+    workers[i].pid = pid;
+    workers[i].fd = fds[0];
+  }
+  bool whole = true;
+  std::string text;
+  for (size_t r = 0; r < runs && whole; ++r) {
+    Worker& owner = workers[r % count];
+    while (!owner.runs.count(r) && owner.fd >= 0) gather(workers, r % count);
+    size_t from = first + r * runSize, to = std::min(items.size(), from + runSize);
+    auto it = owner.runs.find(r);
+    if (it != owner.runs.end()) {
+      const RunHeader& h = it->second.first;
+      report.entities += h.entities;
+      report.tips += h.tips;
+      report.selfTips += h.selfTips;
+      report.isolated += h.isolated;
+      report.outOfReach += h.outOfReach;
+      out.write(it->second.second.data(), std::streamsize(it->second.second.size()));
+      owner.runs.erase(it);
+    } else {
+      text.clear();
+      whole = walk.run(items, from, to, text, report);
+      out.write(text.data(), std::streamsize(text.size()));
+    }
+    for (size_t done = from + 1; done <= to; ++done) advanceBar(bar, done, items.size());
+  }
+  for (Worker& w : workers) {
+    if (w.fd >= 0) ::close(w.fd);
+    if (w.pid <= 0) continue;
+    if (!whole) ::kill(w.pid, SIGKILL);
+    int status;
+    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return whole;
+}
+
+#endif
+
+// The processes a run may be shared by: those asked for, or one a
+// processor up to 8; one where the system does not fork.
+unsigned processesToShare(unsigned asked) {
+#if defined(_WIN32)
+  (void)asked;
+  return 1;
+#else
+  return asked ? asked : unsigned(std::clamp<long>(::sysconf(_SC_NPROCESSORS_ONLN), 1, 8));
+#endif
+}
+
 }  // namespace
 
 DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle, const DescribeAllPart& part) {
+                              const std::string& handle, const DescribeAllPart& part, unsigned jobs) {
   DescribeAllReport report;
-  const sim::dxf::ReadResult& dwg = session.drawing();
-  const Writer& writer = json ? kJsonWriter : kTextWriter;
-  std::vector<Item> items = itemsToDescribe(dwg, handle, part);
-  bool bar = progress && items.size() >= 200;
-  const double modelClosest = closestZoom();
+  std::vector<Item> items = itemsToDescribe(session.drawing(), handle, part);
+  std::ostream* bar = progress && items.size() >= 200 ? progress : nullptr;
+  Walk walk(session, json ? kJsonWriter : kTextWriter);
   auto start = std::chrono::steady_clock::now();
-  AcDbObjectId shown;
-  bool inModel = true;
-  size_t index = 0;
-  EntityFacts facts;
   std::string text;
-  for (const Item& item : items) {
-    if (session.fontFault().any()) break;  // close() says why
-    if (item.layout.isNull() != inModel || (!item.layout.isNull() && item.layout != shown)) {
-      if (item.layout.isNull())
-        session.showModelSpace();
-      else
-        session.showLayout(item.layout);
-      inModel = item.layout.isNull();
-      shown = item.layout;
-    }
-    describeOne(dwg, item, modelClosest, facts);
-    count(facts, report);
+  // The first entities here: the first opens the fonts, which workers then
+  // share. Asked for no number of workers, this process goes on alone
+  // until the time its entities took tells that what is left is worth
+  // sharing: a worker's start costs about a millisecond or two.
+  constexpr double kAloneSeconds = 0.01, kWorthAWorker = 0.005;
+  const unsigned most = processesToShare(jobs);
+  unsigned workers = 1;
+  size_t done = 0;
+  bool whole = true;
+  auto timed = start;
+  while (done < items.size() && whole) {
     text.clear();
-    writer.write(facts, text);
+    whole = walk.run(items, done, done + 1, text, report);
     out.write(text.data(), std::streamsize(text.size()));
-    ++index;
-    if (bar && (index % std::max<size_t>(1, items.size() / 100) == 0 || index == items.size()))
-      progressBar(*progress, index, items.size());
+    if (!whole) break;
+    advanceBar(bar, ++done, items.size());
+    if (done == 1) timed = std::chrono::steady_clock::now();
+    if (most <= 1 || done == items.size()) continue;
+    if (jobs > 1) {
+      workers = unsigned(std::min<size_t>(most, items.size() - done));
+    } else {
+      double alone = std::chrono::duration<double>(std::chrono::steady_clock::now() - timed).count();
+      if (alone < kAloneSeconds || done < 2) continue;
+      double left = alone / double(done - 1) * double(items.size() - done);
+      workers = unsigned(std::clamp<double>(std::floor(left / kWorthAWorker), 1, most));
+    }
+    if (workers > 1) break;
   }
-  if (!inModel) session.showModelSpace();
-  if (bar) clearProgressBar(*progress);
+#if !defined(_WIN32)
+  if (whole && workers > 1 && done < items.size()) describeInWorkers(walk, items, done, workers, out, bar, report);
+#endif
+  walk.finish();
+  if (bar) clearProgressBar(*bar);
   out.flush();
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return report;
