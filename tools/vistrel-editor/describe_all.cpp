@@ -1058,9 +1058,10 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
   std::string text;
   // The first entities here: the first opens the fonts, which workers then
   // share. Asked for no number of workers, this process goes on alone
-  // until the time its entities took tells that what is left is worth
-  // sharing: a worker's start costs about a millisecond or two.
-  constexpr double kAloneSeconds = 0.01, kWorthAWorker = 0.005;
+  // until the time its entities took tells how long the rest will take:
+  // a worker is started for each 10 ms of it (a start, and the pages it
+  // copies on writing, cost a millisecond or two; below that, none).
+  constexpr double kAloneSeconds = 0.003, kWorthAWorker = 0.01;
   const unsigned most = processesToShare(jobs);
   unsigned workers = 1;
   size_t done = 0;
