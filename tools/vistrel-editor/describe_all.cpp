@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -674,6 +675,20 @@ struct EntityFacts {
   std::string reason;  // why there is no tip, or why it lacks facts
 };
 
+// A pixel coordinate, added to `out`.
+void appendNumber(std::string& out, LONG v) { out += std::to_string(v); }
+
+// Numbers one after the other with `separator` between them, added to `out`.
+template <class T>
+void appendJoined(std::string& out, const char* separator, std::initializer_list<T> values) {
+  bool first = true;
+  for (T v : values) {
+    if (!first) out += separator;
+    first = false;
+    appendNumber(out, v);
+  }
+}
+
 // One entity as a JSON object on a line of its own.
 void writeJson(const EntityFacts& f, std::string& line) {
   line += "{\"handle\": ";
@@ -683,15 +698,9 @@ void writeJson(const EntityFacts& f, std::string& line) {
   line += ", \"pick\": ";
   if (f.place.found) {
     line += "{\"world\": [";
-    appendNumber(line, f.place.world.x);
-    line += ", ";
-    appendNumber(line, f.place.world.y);
-    line += ", ";
-    appendNumber(line, f.place.world.z);
+    appendJoined(line, ", ", {f.place.world.x, f.place.world.y, f.place.world.z});
     line += "], \"pixel\": [";
-    line += std::to_string(f.place.pixel.x);
-    line += ", ";
-    line += std::to_string(f.place.pixel.y);
+    appendJoined(line, ", ", {f.place.pixel.x, f.place.pixel.y});
     line += "]}";
   } else {
     line += "null";
@@ -728,13 +737,9 @@ void writeText(const EntityFacts& f, std::string& out) {
   if (f.paperSpace) out += " (paper space)";
   if (f.place.found) {
     out += " at ";
-    appendNumber(out, f.place.world.x);
-    out += ',';
-    appendNumber(out, f.place.world.y);
+    appendJoined(out, ",", {f.place.world.x, f.place.world.y});
     out += " [";
-    out += std::to_string(f.place.pixel.x);
-    out += ',';
-    out += std::to_string(f.place.pixel.y);
+    appendJoined(out, ",", {f.place.pixel.x, f.place.pixel.y});
     out += ']';
   }
   if (!f.hit.empty() && f.hit != f.entity->handle) {
