@@ -2,6 +2,7 @@
 #include "tools/vistrel-editor/describe_all.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -16,6 +17,7 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -902,6 +904,41 @@ bool writeAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+// The runs shared out: each worker takes the next one when it is done with
+// the last, and says it has it; in memory the workers and this process
+// share.
+class Deal {
+ public:
+  explicit Deal(size_t runs) : mRuns(runs) {
+    void* m = ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    mShared = m == MAP_FAILED ? nullptr : static_cast<Shared*>(m);
+  }
+  ~Deal() {
+    if (mShared) ::munmap(mShared, bytes());
+  }
+  Deal(const Deal&) = delete;
+  Deal& operator=(const Deal&) = delete;
+  bool ok() const { return mShared != nullptr; }
+  // The next run for worker `index`; false when none is left.
+  bool take(size_t index, size_t& run) {
+    run = size_t(mShared->next.fetch_add(1));
+    if (run >= mRuns) return false;
+    mShared->takers[run].store(int32_t(index + 1));
+    return true;
+  }
+  // The worker that took a run; -1 while none has.
+  long takerOf(size_t run) const { return long(mShared->takers[run].load()) - 1; }
+
+ private:
+  struct Shared {
+    std::atomic<uint64_t> next;
+    std::atomic<int32_t> takers[1];  // as many as there are runs; 0: not taken
+  };
+  size_t bytes() const { return sizeof(Shared) + mRuns * sizeof(std::atomic<int32_t>); }
+  size_t mRuns;
+  Shared* mShared = nullptr;
+};
+
 // The runs a worker has sent, as they come through its pipe.
 struct Worker {
   pid_t pid = -1;
@@ -926,12 +963,14 @@ void takeRuns(Worker& w) {
 // Reads what the workers have sent, waiting until one has sent something
 // or ended. A worker far enough ahead is not read until the others catch
 // up: its pipe fills and it waits, so what waits to be written stays small.
-void gather(std::vector<Worker>& workers, size_t owner) {
+// The worker describing the run wanted next (`owner`, or any while it is
+// not known) is always read.
+void gather(std::vector<Worker>& workers, long owner) {
   constexpr size_t kAhead = 4;
   std::vector<pollfd> fds;
   std::vector<size_t> whose;
   for (size_t i = 0; i < workers.size(); ++i)
-    if (workers[i].fd >= 0 && (i == owner || workers[i].runs.size() < kAhead)) {
+    if (workers[i].fd >= 0 && (owner < 0 || long(i) == owner || workers[i].runs.size() < kAhead)) {
       fds.push_back(pollfd{workers[i].fd, POLLIN, 0});
       whose.push_back(i);
     }
@@ -954,10 +993,10 @@ void gather(std::vector<Worker>& workers, size_t owner) {
 
 // A worker's life: the runs it is dealt described and sent, then an end
 // that runs nothing of the editor's shutdown (the parent's to do).
-[[noreturn]] void work(Walk& walk, const std::vector<Item>& items, size_t first, size_t runSize, size_t runs,
-                       size_t index, size_t count, int fd) {
+[[noreturn]] void work(Walk& walk, const std::vector<Item>& items, size_t first, size_t runSize, Deal& deal,
+                       size_t index, int fd) {
   std::string text;
-  for (size_t r = index; r < runs; r += count) {
+  for (size_t r; deal.take(index, r);) {
     size_t from = first + r * runSize, to = std::min(items.size(), from + runSize);
     DescribeAllReport counts;
     text.clear();
@@ -968,16 +1007,18 @@ void gather(std::vector<Worker>& workers, size_t owner) {
   ::_exit(0);
 }
 
-// Describes items[first, end) in runs dealt to `count` forked workers in
-// turn, written out in order as they come back. A run a worker does not
-// send (it failed, or could not be started) is described here; so the
-// output is what one process gives. False when a fault of the fonts
+// Describes items[first, end) in runs taken by `count` forked workers as
+// each is free, written out in order as they come back. A run no worker
+// sends (its worker failed, or none could be started) is described here;
+// so the output is what one process gives. False when a fault of the fonts
 // stopped it.
 bool describeInWorkers(Walk& walk, const std::vector<Item>& items, size_t first, unsigned count, std::ostream& out,
                        std::ostream* bar, DescribeAllReport& report) {
   size_t left = items.size() - first;
-  size_t runSize = std::clamp<size_t>(left / (size_t(count) * 8), 16, 256);
+  size_t runSize = std::clamp<size_t>(left / (size_t(count) * 16), 8, 256);
   size_t runs = (left + runSize - 1) / runSize;
+  Deal deal(runs);
+  if (!deal.ok()) count = 0;  // all of it here
   out.flush();
   std::cout.flush();
   std::cerr.flush();
@@ -994,7 +1035,7 @@ bool describeInWorkers(Walk& walk, const std::vector<Item>& items, size_t first,
       ::close(fds[0]);
       for (unsigned j = 0; j < i; ++j)
         if (workers[j].fd >= 0) ::close(workers[j].fd);
-      work(walk, items, first, runSize, runs, i, count, fds[1]);
+      work(walk, items, first, runSize, deal, i, fds[1]);
     }
     ::close(fds[1]);
     if (pid < 0) {
@@ -1007,11 +1048,22 @@ bool describeInWorkers(Walk& walk, const std::vector<Item>& items, size_t first,
   bool whole = true;
   std::string text;
   for (size_t r = 0; r < runs && whole; ++r) {
-    Worker& owner = workers[r % count];
-    while (!owner.runs.count(r) && owner.fd >= 0) gather(workers, r % count);
+    // Wait for the run until it is here, or lost: its worker ended without
+    // it, or every worker has ended.
+    Worker* owner = nullptr;
+    for (;;) {
+      long t = count ? deal.takerOf(r) : -1;
+      if (t >= 0 && workers[size_t(t)].runs.count(r)) {
+        owner = &workers[size_t(t)];
+        break;
+      }
+      bool open = std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.fd >= 0; });
+      if ((t >= 0 && workers[size_t(t)].fd < 0) || !open) break;
+      gather(workers, t);
+    }
     size_t from = first + r * runSize, to = std::min(items.size(), from + runSize);
-    auto it = owner.runs.find(r);
-    if (it != owner.runs.end()) {
+    if (owner) {
+      auto it = owner->runs.find(r);
       const RunHeader& h = it->second.first;
       report.entities += h.entities;
       report.tips += h.tips;
@@ -1019,7 +1071,7 @@ bool describeInWorkers(Walk& walk, const std::vector<Item>& items, size_t first,
       report.isolated += h.isolated;
       report.outOfReach += h.outOfReach;
       out.write(it->second.second.data(), std::streamsize(it->second.second.size()));
-      owner.runs.erase(it);
+      owner->runs.erase(it);
     } else {
       text.clear();
       whole = walk.run(items, from, to, text, report);
@@ -1063,10 +1115,12 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
   std::string text;
   // The first entities here: the first opens the fonts, which workers then
   // share. Asked for no number of workers, this process goes on alone
-  // until the time its entities took tells how long the rest will take:
-  // a worker is started for each 10 ms of it (a start, and the pages it
-  // copies on writing, cost a millisecond or two; below that, none).
+  // for 3 ms; then the time its entities took tells how long the rest
+  // will take: a worker is started for each 10 ms of it, or for each 128
+  // entities left, whichever gives more (a start, and the pages it copies
+  // on writing, cost a millisecond or two).
   constexpr double kAloneSeconds = 0.003, kWorthAWorker = 0.01;
+  constexpr size_t kEntitiesForAWorker = 128;
   const unsigned most = processesToShare(jobs);
   unsigned workers = 1;
   size_t done = 0;
@@ -1085,8 +1139,11 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     } else {
       double alone = std::chrono::duration<double>(std::chrono::steady_clock::now() - timed).count();
       if (alone < kAloneSeconds || done < 2) continue;
+      // The first entities may be the cheap ones (a drawing's walls come
+      // before its hatches): the count left has its say too.
       double left = alone / double(done - 1) * double(items.size() - done);
-      workers = unsigned(std::clamp<double>(std::floor(left / kWorthAWorker), 1, most));
+      double byTime = std::floor(left / kWorthAWorker), byCount = double((items.size() - done) / kEntitiesForAWorker);
+      workers = unsigned(std::clamp<double>(std::max(byTime, byCount), 1, most));
     }
     if (workers > 1) break;
   }
