@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 
 #if !defined(_WIN32)
@@ -911,32 +912,34 @@ class Deal {
  public:
   explicit Deal(size_t runs) : mRuns(runs) {
     void* m = ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    mShared = m == MAP_FAILED ? nullptr : static_cast<Shared*>(m);
+    if (m == MAP_FAILED) return;
+    mMemory = static_cast<char*>(m);
+    mNext = new (mMemory) std::atomic<uint64_t>(0);
+    mTakers = reinterpret_cast<std::atomic<int32_t>*>(mMemory + sizeof(std::atomic<uint64_t>));
+    for (size_t r = 0; r < mRuns; ++r) new (&mTakers[r]) std::atomic<int32_t>(0);
   }
   ~Deal() {
-    if (mShared) ::munmap(mShared, bytes());
+    if (mMemory) ::munmap(mMemory, bytes());
   }
   Deal(const Deal&) = delete;
   Deal& operator=(const Deal&) = delete;
-  bool ok() const { return mShared != nullptr; }
+  bool ok() const { return mMemory != nullptr; }
   // The next run for worker `index`; false when none is left.
   bool take(size_t index, size_t& run) {
-    run = size_t(mShared->next.fetch_add(1));
+    run = size_t(mNext->fetch_add(1));
     if (run >= mRuns) return false;
-    mShared->takers[run].store(int32_t(index + 1));
+    mTakers[run].store(int32_t(index + 1));
     return true;
   }
   // The worker that took a run; -1 while none has.
-  long takerOf(size_t run) const { return long(mShared->takers[run].load()) - 1; }
+  long takerOf(size_t run) const { return long(mTakers[run].load()) - 1; }
 
  private:
-  struct Shared {
-    std::atomic<uint64_t> next;
-    std::atomic<int32_t> takers[1];  // as many as there are runs; 0: not taken
-  };
-  size_t bytes() const { return sizeof(Shared) + mRuns * sizeof(std::atomic<int32_t>); }
+  size_t bytes() const { return sizeof(std::atomic<uint64_t>) + mRuns * sizeof(std::atomic<int32_t>); }
   size_t mRuns;
-  Shared* mShared = nullptr;
+  char* mMemory = nullptr;
+  std::atomic<uint64_t>* mNext = nullptr;
+  std::atomic<int32_t>* mTakers = nullptr;  // 0: not taken, else the worker's index + 1
 };
 
 // The runs a worker has sent, as they come through its pipe.
@@ -991,8 +994,8 @@ void gather(std::vector<Worker>& workers, long owner) {
   }
 }
 
-// A worker's life: the runs it is dealt described and sent, then an end
-// that runs nothing of the editor's shutdown (the parent's to do).
+// A worker's life: runs taken, described and sent until none is left, then
+// an end that runs nothing of the editor's shutdown (the parent's to do).
 [[noreturn]] void work(Walk& walk, const std::vector<Item>& items, size_t first, size_t runSize, Deal& deal,
                        size_t index, int fd) {
   std::string text;
