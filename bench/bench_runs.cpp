@@ -7,7 +7,8 @@
 //                       reference-facts script computing the same facts with
 //                       ezdxf (bench/reference_facts.py, Debian's
 //                       python3-ezdxf): "x_faster_than_the_script", the
-//                       target at least 10;
+//                       target at least 10; "one_process_ms" the same
+//                       describe-all kept to one process (--jobs 1);
 //   TenThousandSplines  the same for a drawing of 10,000 splines, and the
 //                       milliseconds an entity (at most 1);
 //   Stacked/N           describe-all of 1,000 identical lines (N = 0) or
@@ -108,13 +109,16 @@ BENCHMARK(BM_StartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Registered for each repository drawing by name (see main).
 void BM_DescribeAll(benchmark::State& state, const std::string& drawing) {
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, alone = 0, none = 0;
+  std::vector<std::string> oneProcess = describeAll(drawing);
+  oneProcess.insert(oneProcess.end(), {"--jobs", "1"});
   for (auto _ : state)
-    if (!inTurns(describeAll(drawing), script(drawing), 5, ours, theirs)) {
+    if (!inTurns(describeAll(drawing), script(drawing), 5, ours, theirs) || !inTurns(oneProcess, {}, 5, alone, none)) {
       state.SkipWithError(("a run failed on " + drawing).c_str());
       return;
     }
   state.counters["ours_ms"] = ours * 1e3;
+  state.counters["one_process_ms"] = alone * 1e3;
   state.counters["script_ms"] = theirs * 1e3;
   state.counters["x_faster_than_the_script"] = theirs / ours;
 }

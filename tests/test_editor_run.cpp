@@ -257,6 +257,9 @@ TEST(EditorScript, FaultsNameTheLineAndEndTheRunWithStatusTwo) {
       {"describe-all '" + kSitePlan + "' --part 4/3", "", "bad part '4/3'"},
       {"describe-all '" + kSitePlan + "' --part 0/2", "", "bad part '0/2'"},
       {"describe-all '" + kSitePlan + "' --part 2", "", "bad part '2'"},
+      {"describe-all '" + kSitePlan + "' --jobs 0", "", "bad job count '0'"},
+      {"describe-all '" + kSitePlan + "' --jobs 65", "", "bad job count '65'"},
+      {"describe-all '" + kSitePlan + "' --jobs 2x", "", "bad job count '2x'"},
       {"a.dxf b.dxf", "", "more than one drawing"},
   };
   for (const Case& c : cases) {
@@ -774,7 +777,29 @@ TEST_P(DescribeAllDrawings, FinishesWithATipWhereverThereIsSomethingToPickAsTheG
     if (*tipFile) writeWholeFile(dir.file("VISTREL.TIP"), tipFile);
     Outcome r = runIn(dir, "describe-all '" + path + "' --json --registry r.reg");
     expectGoldenOutput(name, r);
+    if (HasFatalFailure()) return;
   }
+  TempDir dir;
+  std::string golden = readWholeFile(VISTREL_DRAWINGS_DIR "/golden/" + name + ".describe.jsonl");
+  // One process or several sharing the run (as many as asked for, or as
+  // the machine and the drawing's size call for): the same output.
+  std::string counts;
+  for (const char* jobs : {"", " --jobs 1", " --jobs 4"}) {
+    Outcome run = runIn(dir, "describe-all '" + path + "' --json --registry r.reg" + jobs);
+    ASSERT_EQ(run.status, 0) << name << jobs << "\n" << run.err;
+    std::vector<std::string> got = lines(run.out), want = lines(golden);
+    for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+      std::string g = i < got.size() ? got[i] : "(end)", w = i < want.size() ? want[i] : "(end)";
+      ASSERT_EQ(g, w) << name << jobs << ": line " << i + 1 << " of the golden file";
+    }
+    // The summary's counts, up to the times.
+    std::string said = run.err.substr(0, run.err.find("; read in"));
+    if (counts.empty()) counts = said;
+    EXPECT_EQ(said, counts) << name << jobs;
+  }
+  Outcome alone = runIn(dir, "describe-all '" + path + "' --registry r.reg --jobs 1");
+  Outcome shared = runIn(dir, "describe-all '" + path + "' --registry r.reg --jobs 3");
+  EXPECT_EQ(alone.out, shared.out) << name << ": the text report";
 }
 
 // The describe-all run of a drawing as its golden file has it.

@@ -2,12 +2,29 @@
 #include "tools/vistrel-editor/describe_all.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <iostream>
+#include <map>
+#include <new>
 #include <optional>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
 
 #include "host/acdb_dimensions.h"
 #include "host/acdb_entities.h"
@@ -458,12 +475,6 @@ void appendNumber(std::string& out, double v) {
   }
 }
 
-std::string number(double v) {
-  std::string out;
-  appendNumber(out, v);
-  return out;
-}
-
 // Takes the bar off the terminal's line, before other text comes there.
 void clearProgressBar(std::ostream& os) { os << "\r" << std::string(60, ' ') << "\r" << std::flush; }
 
@@ -656,14 +667,122 @@ std::string jsonString(const std::string& text) {
   return out + "\"";
 }
 
-DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle, const DescribeAllPart& part) {
-  DescribeAllReport report;
-  const sim::dxf::ReadResult& dwg = session.drawing();
-  struct Item {
-    sim::dxf::ReadEntity entity;
-    AcDbObjectId layout;  // null: model space
-  };
+namespace {
+
+// What describe-all found for one entity: what its writers write.
+struct EntityFacts {
+  const sim::dxf::ReadEntity* entity = nullptr;
+  bool paperSpace = false;
+  PickPlace place;
+  std::string hit;  // the handle the pick there selects, if any
+  bool shownTip = false;
+  TipView tip;
+  std::string reason;  // why there is no tip, or why it lacks facts
+};
+
+// A pixel coordinate, added to `out`.
+void appendNumber(std::string& out, LONG v) { out += std::to_string(v); }
+
+// Numbers one after the other with `separator` between them, added to `out`.
+template <class T>
+void appendJoined(std::string& out, const char* separator, std::initializer_list<T> values) {
+  bool first = true;
+  for (T v : values) {
+    if (!first) out += separator;
+    first = false;
+    appendNumber(out, v);
+  }
+}
+
+// One entity as a JSON object on a line of its own.
+void writeJson(const EntityFacts& f, std::string& line) {
+  line += "{\"handle\": ";
+  appendJsonString(line, f.entity->handle);
+  line += ", \"type\": ";
+  appendJsonString(line, f.entity->type);
+  line += ", \"pick\": ";
+  if (f.place.found) {
+    line += "{\"world\": [";
+    appendJoined(line, ", ", {f.place.world.x, f.place.world.y, f.place.world.z});
+    line += "], \"pixel\": [";
+    appendJoined(line, ", ", {f.place.pixel.x, f.place.pixel.y});
+    line += "]}";
+  } else {
+    line += "null";
+  }
+  line += ", \"hit\": ";
+  if (f.hit.empty())
+    line += "null";
+  else
+    appendJsonString(line, f.hit);
+  line += ", \"tip\": ";
+  if (f.shownTip) {
+    line += '[';
+    for (size_t i = 0; i < f.tip.lines.size(); ++i) {
+      if (i) line += ", ";
+      appendJsonString(line, f.tip.lines[i]);
+    }
+    line += ']';
+  } else {
+    line += "null";
+  }
+  if (!f.reason.empty()) {
+    line += ", \"reason\": ";
+    appendJsonString(line, f.reason);
+  }
+  line += "}\n";
+}
+
+// One entity as a block of text: a heading line, the tip's lines indented,
+// and why there is no tip (or why it lacks facts).
+void writeText(const EntityFacts& f, std::string& out) {
+  out += f.entity->type;
+  out += ' ';
+  out += f.entity->handle;
+  if (f.paperSpace) out += " (paper space)";
+  if (f.place.found) {
+    out += " at ";
+    appendJoined(out, ",", {f.place.world.x, f.place.world.y});
+    out += " [";
+    appendJoined(out, ",", {f.place.pixel.x, f.place.pixel.y});
+    out += ']';
+  }
+  if (!f.hit.empty() && f.hit != f.entity->handle) {
+    out += ", picks ";
+    out += f.hit;
+  }
+  out += '\n';
+  if (f.shownTip)
+    for (const std::string& l : f.tip.lines) {
+      out += "    ";
+      out += sim::codec::toUtf8(sim::codec::kAnsiCodePage, l);
+      out += '\n';
+    }
+  if (!f.shownTip || !f.reason.empty()) {
+    out += "    (";
+    out += f.reason.empty() ? "no tip" : f.reason;
+    out += ")\n";
+  }
+}
+
+// The ways describe-all writes what it found, each entity made whole and
+// then written at once.
+struct Writer {
+  void (*write)(const EntityFacts&, std::string&);
+};
+constexpr Writer kJsonWriter{writeJson};
+constexpr Writer kTextWriter{writeText};
+
+// An entity to describe, of model space or of a paper-space layout.
+struct Item {
+  sim::dxf::ReadEntity entity;
+  AcDbObjectId layout;  // null: model space
+};
+
+// The entities describe-all walks, in order: model space's, then the
+// layouts' viewports; those of one handle or of one part when asked.
+std::vector<Item> itemsToDescribe(const sim::dxf::ReadResult& dwg, const std::string& handle,
+                                  const DescribeAllPart& part) {
   std::vector<Item> items;
   auto wanted = [&](const sim::dxf::ReadEntity& e) {
     if (handle.empty()) return true;
@@ -682,111 +801,362 @@ DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, st
     size_t from = items.size() * (part.index - 1) / part.count, to = items.size() * part.index / part.count;
     items = std::vector<Item>(items.begin() + long(from), items.begin() + long(to));
   }
-  bool bar = progress && items.size() >= 200;
-  const double modelClosest = closestZoom();
-  auto start = std::chrono::steady_clock::now();
-  AcDbObjectId shown;
-  bool inModel = true;
-  size_t index = 0;
-  std::string line;
-  for (const Item& item : items) {
-    if (session.fontFault().any()) break;  // close() says why
-    if (item.layout.isNull() != inModel || (!item.layout.isNull() && item.layout != shown)) {
-      if (item.layout.isNull())
-        session.showModelSpace();
-      else
-        session.showLayout(item.layout);
-      inModel = item.layout.isNull();
-      shown = item.layout;
-    }
-    AcGePoint3d center = sim::editor::viewCenter();
-    double height = sim::editor::viewHeight();
-    // What no pick can reach is not searched.
-    PickPlace place;
-    place.reason = outOfReach(item.entity.id);
-    if (!place.reason) place = placeFor(item.entity.id, item.layout.isNull() ? modelClosest : 0);
-    if (!place.found && !place.reason) place.reason = "outside every view";
-    TipView tip;
-    bool shownTip = place.found && restOver(place.pixel, tip);
-    // A solid or region without its facts says why, drawn or not.
-    std::string reason = sim::db::factsMissingBecause(item.entity.id);
-    if (reason.empty() && place.reason) reason = place.reason;
-    std::string hit;
-    if (place.found) {
-      double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
-      AcDbObjectId picked = sim::db::pickAt(sim::db::PickQuery{place.world.x, place.world.y, half}, false, nullptr);
-      if (!picked.isNull()) hit = dwg.handleOf(picked);
-    }
-    ++report.entities;
-    if (shownTip) ++report.tips;
-    if (shownTip && hit == item.entity.handle) ++report.selfTips;
-    if (place.isolated) ++report.isolated;
-    if (place.reason) ++report.outOfReach;
-    if (json) {
-      // Made whole, then written at once.
-      line.clear();
-      line += "{\"handle\": ";
-      appendJsonString(line, item.entity.handle);
-      line += ", \"type\": ";
-      appendJsonString(line, item.entity.type);
-      line += ", \"pick\": ";
-      if (place.found) {
-        line += "{\"world\": [";
-        appendNumber(line, place.world.x);
-        line += ", ";
-        appendNumber(line, place.world.y);
-        line += ", ";
-        appendNumber(line, place.world.z);
-        line += "], \"pixel\": [";
-        line += std::to_string(place.pixel.x);
-        line += ", ";
-        line += std::to_string(place.pixel.y);
-        line += "]}";
-      } else {
-        line += "null";
-      }
-      line += ", \"hit\": ";
-      if (hit.empty())
-        line += "null";
-      else
-        appendJsonString(line, hit);
-      line += ", \"tip\": ";
-      if (shownTip) {
-        line += '[';
-        for (size_t i = 0; i < tip.lines.size(); ++i) {
-          if (i) line += ", ";
-          appendJsonString(line, tip.lines[i]);
-        }
-        line += ']';
-      } else {
-        line += "null";
-      }
-      if (!reason.empty()) {
-        line += ", \"reason\": ";
-        appendJsonString(line, reason);
-      }
-      line += "}\n";
-      out.write(line.data(), std::streamsize(line.size()));
-    } else {
-      out << item.entity.type << " " << item.entity.handle;
-      if (!item.layout.isNull()) out << " (paper space)";
-      if (place.found)
-        out << " at " << number(place.world.x) << "," << number(place.world.y) << " [" << place.pixel.x << ","
-            << place.pixel.y << "]";
-      if (!hit.empty() && hit != item.entity.handle) out << ", picks " << hit;
-      out << "\n";
-      if (shownTip)
-        for (const std::string& l : tip.lines)
-          out << "    " << sim::codec::toUtf8(sim::codec::kAnsiCodePage, l) << "\n";
-      if (!shownTip || !reason.empty()) out << "    (" << (reason.empty() ? "no tip" : reason) << ")\n";
-    }
-    sim::editor::setView(center.x, center.y, height);
-    ++index;
-    if (bar && (index % std::max<size_t>(1, items.size() / 100) == 0 || index == items.size()))
-      progressBar(*progress, index, items.size());
+  return items;
+}
+
+// Finds a place to rest over an entity of the view shown, rests there and
+// notes what the tip shows; the view is left as it was.
+void describeOne(const sim::dxf::ReadResult& dwg, const Item& item, double modelClosest, EntityFacts& f) {
+  AcGePoint3d center = sim::editor::viewCenter();
+  double height = sim::editor::viewHeight();
+  f.entity = &item.entity;
+  f.paperSpace = !item.layout.isNull();
+  // What no pick can reach is not searched.
+  f.place = PickPlace();
+  f.place.reason = outOfReach(item.entity.id);
+  if (!f.place.reason) f.place = placeFor(item.entity.id, item.layout.isNull() ? modelClosest : 0);
+  if (!f.place.found && !f.place.reason) f.place.reason = "outside every view";
+  f.tip = TipView();
+  f.shownTip = f.place.found && restOver(f.place.pixel, f.tip);
+  // A solid or region without its facts says why, drawn or not.
+  f.reason = sim::db::factsMissingBecause(item.entity.id);
+  if (f.reason.empty() && f.place.reason) f.reason = f.place.reason;
+  f.hit.clear();
+  if (f.place.found) {
+    double half = sim::editor::varShort("PICKBOX", 3) * sim::editor::worldPerPixel();
+    AcDbObjectId picked = sim::db::pickAt(sim::db::PickQuery{f.place.world.x, f.place.world.y, half}, false, nullptr);
+    if (!picked.isNull()) f.hit = dwg.handleOf(picked);
   }
-  if (!inModel) session.showModelSpace();
-  if (bar) clearProgressBar(*progress);
+  sim::editor::setView(center.x, center.y, height);
+}
+
+// Counts one entity's facts into the report.
+void count(const EntityFacts& f, DescribeAllReport& report) {
+  ++report.entities;
+  if (f.shownTip) ++report.tips;
+  if (f.shownTip && f.hit == f.entity->handle) ++report.selfTips;
+  if (f.place.isolated) ++report.isolated;
+  if (f.place.reason) ++report.outOfReach;
+}
+
+// The walk over the items: model space or the layout of each shown as it
+// comes, each entity described and written.
+class Walk {
+ public:
+  Walk(Session& session, const Writer& writer)
+      : mSession(session), mDrawing(session.drawing()), mWriter(writer), mModelClosest(closestZoom()) {}
+  // Describes items[from, to) into `text`, counting them into `report`;
+  // false when a fault of the fonts stopped it (close() says why).
+  bool run(const std::vector<Item>& items, size_t from, size_t to, std::string& text, DescribeAllReport& report) {
+    for (size_t i = from; i < to; ++i) {
+      if (mSession.fontFault().any()) return false;
+      const Item& item = items[i];
+      if (item.layout.isNull() != mInModel || (!item.layout.isNull() && item.layout != mShown)) {
+        if (item.layout.isNull())
+          mSession.showModelSpace();
+        else
+          mSession.showLayout(item.layout);
+        mInModel = item.layout.isNull();
+        mShown = item.layout;
+      }
+      describeOne(mDrawing, item, mModelClosest, mFacts);
+      count(mFacts, report);
+      mWriter.write(mFacts, text);
+    }
+    return true;
+  }
+  // Model space shown again, as the walk found it.
+  void finish() {
+    if (!mInModel) mSession.showModelSpace();
+    mInModel = true;
+  }
+
+ private:
+  Session& mSession;
+  const sim::dxf::ReadResult& mDrawing;
+  const Writer& mWriter;
+  const double mModelClosest;
+  AcDbObjectId mShown;
+  bool mInModel = true;
+  EntityFacts mFacts;
+};
+
+// Redraws the bar where a long run shows one.
+void advanceBar(std::ostream* bar, size_t done, size_t total) {
+  if (bar && (done % std::max<size_t>(1, total / 100) == 0 || done == total)) progressBar(*bar, done, total);
+}
+
+#if !defined(_WIN32)
+
+// What a worker sends for each run it described: this, then the run's text.
+struct RunHeader {
+  uint64_t run;
+  uint64_t bytes;
+  uint64_t entities, tips, selfTips, isolated, outOfReach;
+};
+
+// Writes all of `n` bytes; false when the reader is gone.
+bool writeAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t k = ::write(fd, p, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= size_t(k);
+  }
+  return true;
+}
+
+// The runs shared out: each worker takes the next one when it is done with
+// the last, and says it has it; in memory the workers and this process
+// share.
+class Deal {
+ public:
+  explicit Deal(size_t runs) : mRuns(runs) {
+    void* m = ::mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;
+    mMemory = static_cast<char*>(m);
+    mNext = new (mMemory) std::atomic<uint64_t>(0);
+    mTakers = reinterpret_cast<std::atomic<int32_t>*>(mMemory + sizeof(std::atomic<uint64_t>));
+    for (size_t r = 0; r < mRuns; ++r) new (&mTakers[r]) std::atomic<int32_t>(0);
+  }
+  ~Deal() {
+    if (mMemory) ::munmap(mMemory, bytes());
+  }
+  Deal(const Deal&) = delete;
+  Deal& operator=(const Deal&) = delete;
+  bool ok() const { return mMemory != nullptr; }
+  // The next run for worker `index`; false when none is left.
+  bool take(size_t index, size_t& run) {
+    run = size_t(mNext->fetch_add(1));
+    if (run >= mRuns) return false;
+    mTakers[run].store(int32_t(index + 1));
+    return true;
+  }
+  // The worker that took a run; -1 while none has.
+  long takerOf(size_t run) const { return long(mTakers[run].load()) - 1; }
+
+ private:
+  size_t bytes() const { return sizeof(std::atomic<uint64_t>) + mRuns * sizeof(std::atomic<int32_t>); }
+  size_t mRuns;
+  char* mMemory = nullptr;
+  std::atomic<uint64_t>* mNext = nullptr;
+  std::atomic<int32_t>* mTakers = nullptr;  // 0: not taken, else the worker's index + 1
+};
+
+// The runs a worker has sent, as they come through its pipe.
+struct Worker {
+  pid_t pid = -1;
+  int fd = -1;                                               // the pipe's end to read; -1 once it is closed
+  std::string pending;                                       // bytes of a run not yet whole
+  std::map<size_t, std::pair<RunHeader, std::string>> runs;  // whole, not yet written out
+};
+
+// Takes the whole runs out of a worker's pending bytes.
+void takeRuns(Worker& w) {
+  size_t at = 0;
+  while (w.pending.size() - at >= sizeof(RunHeader)) {
+    RunHeader h;
+    std::memcpy(&h, w.pending.data() + at, sizeof h);
+    if (w.pending.size() - at - sizeof h < h.bytes) break;
+    w.runs[size_t(h.run)] = {h, w.pending.substr(at + sizeof h, size_t(h.bytes))};
+    at += sizeof h + size_t(h.bytes);
+  }
+  w.pending.erase(0, at);
+}
+
+// Reads what the workers have sent, waiting until one has sent something
+// or ended. A worker far enough ahead is not read until the others catch
+// up: its pipe fills and it waits, so what waits to be written stays small.
+// The worker describing the run wanted next (`owner`, or any while it is
+// not known) is always read.
+void gather(std::vector<Worker>& workers, long owner) {
+  constexpr size_t kAhead = 4;
+  std::vector<pollfd> fds;
+  std::vector<size_t> whose;
+  for (size_t i = 0; i < workers.size(); ++i)
+    if (workers[i].fd >= 0 && (owner < 0 || long(i) == owner || workers[i].runs.size() < kAhead)) {
+      fds.push_back(pollfd{workers[i].fd, POLLIN, 0});
+      whose.push_back(i);
+    }
+  if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), -1) < 0) return;
+  char buf[1 << 16];
+  for (size_t k = 0; k < fds.size(); ++k) {
+    if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    Worker& w = workers[whose[k]];
+    ssize_t n = ::read(w.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(w.fd);
+      w.fd = -1;
+      continue;
+    }
+    w.pending.append(buf, size_t(n));
+    takeRuns(w);
+  }
+}
+
+// A worker's life: runs taken, described and sent until none is left, then
+// an end that runs nothing of the editor's shutdown (the parent's to do).
+[[noreturn]] void work(Walk& walk, const std::vector<Item>& items, size_t first, size_t runSize, Deal& deal,
+                       size_t index, int fd) {
+  std::string text;
+  for (size_t r; deal.take(index, r);) {
+    size_t from = first + r * runSize, to = std::min(items.size(), from + runSize);
+    DescribeAllReport counts;
+    text.clear();
+    if (!walk.run(items, from, to, text, counts)) break;
+    RunHeader h{r, text.size(), counts.entities, counts.tips, counts.selfTips, counts.isolated, counts.outOfReach};
+    if (!writeAll(fd, reinterpret_cast<const char*>(&h), sizeof h) || !writeAll(fd, text.data(), text.size())) break;
+  }
+  ::_exit(0);
+}
+
+// Describes items[first, end) in runs taken by `count` forked workers as
+// each is free, written out in order as they come back. A run no worker
+// sends (its worker failed, or none could be started) is described here;
+// so the output is what one process gives. False when a fault of the fonts
+// stopped it.
+bool describeInWorkers(Walk& walk, const std::vector<Item>& items, size_t first, unsigned count, std::ostream& out,
+                       std::ostream* bar, DescribeAllReport& report) {
+  size_t left = items.size() - first;
+  size_t runSize = std::clamp<size_t>(left / (size_t(count) * 16), 8, 256);
+  size_t runs = (left + runSize - 1) / runSize;
+  Deal deal(runs);
+  if (!deal.ok()) count = 0;  // all of it here
+  out.flush();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::vector<Worker> workers(count);
+  for (unsigned i = 0; i < count; ++i) {
+    int fds[2];
+    if (::pipe(fds) != 0) continue;
+#ifdef F_SETPIPE_SZ
+    ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // a whole run or more at once
+#endif
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      for (unsigned j = 0; j < i; ++j)
+        if (workers[j].fd >= 0) ::close(workers[j].fd);
+      work(walk, items, first, runSize, deal, i, fds[1]);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      continue;
+    }
+    workers[i].pid = pid;
+    workers[i].fd = fds[0];
+  }
+  bool whole = true;
+  std::string text;
+  for (size_t r = 0; r < runs && whole; ++r) {
+    // Wait for the run until it is here, or lost: its worker ended without
+    // it, or every worker has ended.
+    Worker* owner = nullptr;
+    for (;;) {
+      long t = count ? deal.takerOf(r) : -1;
+      if (t >= 0 && workers[size_t(t)].runs.count(r)) {
+        owner = &workers[size_t(t)];
+        break;
+      }
+      bool open = std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.fd >= 0; });
+      if ((t >= 0 && workers[size_t(t)].fd < 0) || !open) break;
+      gather(workers, t);
+    }
+    size_t from = first + r * runSize, to = std::min(items.size(), from + runSize);
+    if (owner) {
+      auto it = owner->runs.find(r);
+      const RunHeader& h = it->second.first;
+      report.entities += h.entities;
+      report.tips += h.tips;
+      report.selfTips += h.selfTips;
+      report.isolated += h.isolated;
+      report.outOfReach += h.outOfReach;
+      out.write(it->second.second.data(), std::streamsize(it->second.second.size()));
+      owner->runs.erase(it);
+    } else {
+      text.clear();
+      whole = walk.run(items, from, to, text, report);
+      out.write(text.data(), std::streamsize(text.size()));
+    }
+    for (size_t done = from + 1; done <= to; ++done) advanceBar(bar, done, items.size());
+  }
+  for (Worker& w : workers) {
+    if (w.fd >= 0) ::close(w.fd);
+    if (w.pid <= 0) continue;
+    if (!whole) ::kill(w.pid, SIGKILL);
+    int status;
+    while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return whole;
+}
+
+#endif
+
+// The processes a run may be shared by: those asked for, or one a
+// processor up to 8; one where the system does not fork.
+unsigned processesToShare(unsigned asked) {
+#if defined(_WIN32)
+  (void)asked;
+  return 1;
+#else
+  return asked ? asked : unsigned(std::clamp<long>(::sysconf(_SC_NPROCESSORS_ONLN), 1, 8));
+#endif
+}
+
+}  // namespace
+
+DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
+                              const std::string& handle, const DescribeAllPart& part, unsigned jobs) {
+  DescribeAllReport report;
+  std::vector<Item> items = itemsToDescribe(session.drawing(), handle, part);
+  std::ostream* bar = progress && items.size() >= 200 ? progress : nullptr;
+  Walk walk(session, json ? kJsonWriter : kTextWriter);
+  auto start = std::chrono::steady_clock::now();
+  std::string text;
+  // The first entities here: the first opens the fonts, which workers then
+  // share. Asked for no number of workers, this process goes on alone
+  // for 3 ms; then the time its entities took tells how long the rest
+  // will take: a worker is started for each 10 ms of it, or for each 128
+  // entities left, whichever gives more (a start, and the pages it copies
+  // on writing, cost a millisecond or two).
+  constexpr double kAloneSeconds = 0.003, kWorthAWorker = 0.01;
+  constexpr size_t kEntitiesForAWorker = 128;
+  const unsigned most = processesToShare(jobs);
+  unsigned workers = 1;
+  size_t done = 0;
+  bool whole = true;
+  auto timed = start;
+  while (done < items.size() && whole) {
+    text.clear();
+    whole = walk.run(items, done, done + 1, text, report);
+    out.write(text.data(), std::streamsize(text.size()));
+    if (!whole) break;
+    advanceBar(bar, ++done, items.size());
+    if (done == 1) timed = std::chrono::steady_clock::now();
+    if (most <= 1 || done == items.size()) continue;
+    if (jobs > 1) {
+      workers = unsigned(std::min<size_t>(most, items.size() - done));
+    } else {
+      double alone = std::chrono::duration<double>(std::chrono::steady_clock::now() - timed).count();
+      if (alone < kAloneSeconds || done < 2) continue;
+      // The first entities may be the cheap ones (a drawing's walls come
+      // before its hatches): the count left has its say too.
+      double left = alone / double(done - 1) * double(items.size() - done);
+      double byTime = std::floor(left / kWorthAWorker), byCount = double((items.size() - done) / kEntitiesForAWorker);
+      workers = unsigned(std::clamp<double>(std::max(byTime, byCount), 1, most));
+    }
+    if (workers > 1) break;
+  }
+#if !defined(_WIN32)
+  if (whole && workers > 1 && done < items.size()) describeInWorkers(walk, items, done, workers, out, bar, report);
+#endif
+  walk.finish();
+  if (bar) clearProgressBar(*bar);
   out.flush();
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return report;

@@ -55,9 +55,14 @@ struct DescribeAllPart {
 
 // Describes every entity of the session's drawing (or the one with this
 // handle, or those of one part), one JSON object or text block per entity.
-// `progress`, when set, gets a bar for long runs.
+// `progress`, when set, gets a bar for long runs. With `jobs` above 1 (0:
+// one a processor, up to 8), the entities after the first are described in
+// runs by forked copies of this process where the system forks, none with
+// fewer than 64 entities, written out in order: the output is what one
+// process writes.
 DescribeAllReport describeAll(Session& session, std::ostream& out, bool json, std::ostream* progress,
-                              const std::string& handle = std::string(), const DescribeAllPart& part = {});
+                              const std::string& handle = std::string(), const DescribeAllPart& part = {},
+                              unsigned jobs = 1);
 
 // A JSON string literal of text in the editor's code page.
 std::string jsonString(const std::string& text);

@@ -1,6 +1,7 @@
 // Parsing the editor's command line.
 #include "tools/vistrel-editor/options.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "sim/platform/system.h"
@@ -106,6 +107,16 @@ bool parseOptions(int argc, char** argv, EditorOptions& out, std::string& error)
       std::string folder;
       if (!value(folder)) return false;
       out.session.supportFolders.push_back(folder);
+    } else if (a == "--jobs" && describe) {
+      std::string jobs;
+      if (!value(jobs)) return false;
+      unsigned long n = 0;
+      auto [end, ec] = std::from_chars(jobs.data(), jobs.data() + jobs.size(), n);
+      if (ec != std::errc() || end != jobs.data() + jobs.size() || n < 1 || n > 64) {
+        error = "bad job count '" + jobs + "' (1 to 64)";
+        return false;
+      }
+      out.jobs = unsigned(n);
     } else if (a == "--window") {
       std::string size;
       if (!value(size)) return false;
@@ -139,7 +150,7 @@ void printUsage(std::ostream& os) {
         "                      [--registry FILE.reg] [--config FILE] [--window WxH] [--module PATH]\n"
         "                      [--support DIR]...\n"
         "       vistrel-editor describe-all DRAWING.dxf [--json] [--handle H] [--part K/N]\n"
-        "                      [--registry FILE.reg] [--window WxH] [--support DIR]...\n"
+        "                      [--jobs N] [--registry FILE.reg] [--window WxH] [--support DIR]...\n"
         "\n"
         "Opens the drawing (an empty one when none is given) in the substitute drawing\n"
         "editor, loads the Vistrel module and runs the script, or reads the terminal:\n"
@@ -153,6 +164,8 @@ void printUsage(std::ostream& os) {
         "paper-space viewport and reports the tip, as text or JSON Lines, on a fresh\n"
         "registry unless --registry names one. --part K/N describes the K-th of N even\n"
         "runs of those entities: the N parts' reports one after the other are the whole.\n"
+        "A long run is shared by --jobs N processes (default: one a processor, up to 8),\n"
+        "its report written in order as one process writes it.\n"
         "\n"
         "  --script FILE        lines to type, instead of the terminal\n"
         "  --snapshot FILE.png  a picture of the drawing window at the end of input\n"
@@ -172,6 +185,7 @@ void printUsage(std::ostream& os) {
         "  --module PATH        the module to load (default: Vistrel.arx beside the editor)\n"
         "  --json               describe-all: one JSON object per entity and line\n"
         "  --handle H           describe-all: the entity with this handle alone\n"
+        "  --jobs N             describe-all: the processes sharing a long run (1 to 64)\n"
         "Exit status: 0 on success, 2 on bad input or usage.\n";
 }
 

@@ -21,6 +21,7 @@ struct EditorOptions {
   // order (1 of 1: all of them).
   unsigned part = 1;
   unsigned parts = 1;
+  unsigned jobs = 0;  // describe-all's processes (0: one a processor, up to 8)
 };
 
 // Parses the arguments; false with the reason in `error` on a usage fault.

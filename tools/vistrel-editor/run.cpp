@@ -101,7 +101,7 @@ int runDescribeAll(const EditorOptions& options) {
               << "; each entity is described as Peek describes it\n";
   sim::editor::freeChain(settings);
   DescribeAllReport report = describeAll(session, std::cout, options.json, progressBarFits() ? &std::cerr : nullptr,
-                                         options.handle, DescribeAllPart{options.part, options.parts});
+                                         options.handle, DescribeAllPart{options.part, options.parts}, options.jobs);
   if (Failure f = session.close(); f.any()) return fail(f);
   if (!options.handle.empty() && report.entities == 0)
     return fail(Failure{2, options.session.drawing +

@@ -615,6 +615,135 @@ ScanResult binaryPass(std::string_view text, Collector* collector) {
 // Whether a file is binary DXF: its first bytes are the sentinel's words.
 bool isBinary(std::string_view text) { return text.compare(0, 18, "AutoCAD Binary DXF") == 0; }
 
+// Why a file that is not binary is no text to read at all (a NUL byte, a
+// size beyond any drawing); an empty result when it may be read.
+ScanResult refusedText(std::string_view text) {
+  if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
+    const char* at = static_cast<const char*>(nul);
+    int line = 1 + int(std::count(text.data(), at, '\n'));
+    return fail(line, "not a text file (a NUL byte)");
+  }
+  if (text.size() > kMaxFile) return fail(0, "the file is too large to be a drawing");
+  return ScanResult();
+}
+
+// The lines of a text as getline gives them, without their line feeds; a
+// UTF-8 byte-order mark, as some writers put first, is no part of the first.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : mP(text.data()), mEnd(text.data() + text.size()) {
+    if (text.size() >= 3 && std::memcmp(mP, "\xEF\xBB\xBF", 3) == 0) mP += 3;
+  }
+  // The next line; false at the end.
+  bool next(View& line) {
+    if (mP >= mEnd) return false;
+    const char* nl = static_cast<const char*>(std::memchr(mP, '\n', size_t(mEnd - mP)));
+    line = View{mP, nl ? nl : mEnd};
+    mP = nl ? nl + 1 : mEnd;
+    return true;
+  }
+  bool atEnd() const { return mP >= mEnd; }
+
+ private:
+  const char* mP;
+  const char* const mEnd;
+};
+
+// The group code a line holds, read fast where it is one to four digits
+// after spaces (nearly every code is); `text` is what stands for it, for a
+// message. False when the line is no group code.
+bool readCodeLine(View line, bool afterEof, int& code, View& text) {
+  code = 0;
+  const char* c = line.b;
+  while (c < line.e && *c == ' ') ++c;
+  const char* digits = c;
+  while (c < line.e && c - digits < 4 && *c >= '0' && *c <= '9') code = code * 10 + (*c++ - '0');
+  bool plain = c > digits && code <= kLargestCode && !afterEof && (c == line.e || (*c == '\r' && c + 1 == line.e));
+  if (plain) {
+    text = View{digits, c};
+    return true;
+  }
+  text = trimmed(line);
+  return !text.empty() && parseCode(text, code);
+}
+
+// The number a value of a numeric code holds, checked against its code's
+// type (0 for other codes); false with the fault at `lineNo` in `fault`.
+bool readNumber(int code, View v, int lineNo, double& number, ScanResult& fault) {
+  number = 0;
+  ValueKind kind = kKinds.kinds[code];
+  auto bad = [&](const char* expected) {
+    fault = fail(lineNo, "bad value '" + v.str(40) + "' for group code " + std::to_string(code) + " (" + expected +
+                             " was expected)");
+    return false;
+  };
+  switch (kind) {
+    case ValueKind::Real:
+      if (!parseReal(v, number)) return bad("a number");
+      break;
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+    case ValueKind::Bool: {
+      long long n;
+      double d;
+      bool okInt = parseLong(v, n);
+      // Some writers put reals where integers belong; a whole real is accepted.
+      if (!okInt && parseReal(v, d) && d == std::floor(d) && std::fabs(d) < 9.2e18) {
+        okInt = true;
+        n = (long long)(d);
+      }
+      if (!okInt) return bad("an integer");
+      if ((kind == ValueKind::Int16 && (n < -32768 || n > 65535)) ||
+          (kind == ValueKind::Int32 && (n < -2147483648LL || n > 4294967295LL))) {
+        fault = fail(lineNo, "value " + v.str() + " out of range for group code " + std::to_string(code));
+        return false;
+      }
+      number = double(n);
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+// The pass over a text file: a line of a code, a line of its value, each
+// group handed to the structure.
+ScanResult textPass(std::string_view text, Collector* collector) {
+  Lines lines(text);
+  View codeLine{nullptr, nullptr}, valueLine{nullptr, nullptr};
+  int lineNo = 0;
+  ScanResult r;
+  Structure structure(r, collector);
+  while (lines.next(codeLine)) {
+    ++lineNo;
+    bool sawEof = structure.sawEof();
+    if (collector && !sawEof) collector->line(lineNo, codeLine.size());
+    int code = 0;
+    View codeText;
+    bool isCode = readCodeLine(codeLine, sawEof, code, codeText);
+    if (codeText.empty() && lines.atEnd()) break;  // a trailing blank line after EOF
+    if (sawEof) {
+      if (codeText.empty()) continue;
+      return fail(lineNo, "data after EOF");
+    }
+    if (!isCode)
+      return fail(lineNo, structure.sawSection()
+                              ? "expected a group code, found '" + codeText.str(40) + "'"
+                              : "not a DXF file (expected a group code, found '" + codeText.str(40) + "')");
+    if (!lines.next(valueLine)) return fail(lineNo, "truncated: group code " + std::to_string(code) + " has no value");
+    ++lineNo;
+    if (collector) collector->line(lineNo, valueLine.size());
+    View raw = valueLine;
+    while (!raw.empty() && raw.e[-1] == '\r') --raw.e;
+    View v = trimmed(raw);
+    double number = 0;
+    if (!readNumber(code, v, lineNo, number, r)) return r;
+    if (!structure.group(code, lineNo, raw, v, number)) return r;
+  }
+  return structure.end(lineNo);
+}
+
 // The pass itself; `collector` is null for the check alone.
 ScanResult pass(std::string_view text, Collector* collector) {
   if (isBinary(text)) {
@@ -622,92 +751,8 @@ ScanResult pass(std::string_view text, Collector* collector) {
     r.binary = true;
     return r;
   }
-  if (const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size())) {
-    const char* at = static_cast<const char*>(nul);
-    int line = 1 + int(std::count(text.data(), at, '\n'));
-    return fail(line, "not a text file (a NUL byte)");
-  }
-  if (text.size() > kMaxFile) return fail(0, "the file is too large to be a drawing");
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  // A UTF-8 byte-order mark, as some writers put first, is no part of the
-  // first line.
-  if (text.size() >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
-  // The next line as getline gives it: without its line feed; false at the end.
-  auto nextLine = [&](View& line) {
-    if (p >= end) return false;
-    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-    line = View{p, nl ? nl : end};
-    p = nl ? nl + 1 : end;
-    return true;
-  };
-  View codeLine{p, p}, valueLine{p, p};
-  int lineNo = 0;
-  ScanResult r;
-  Structure structure(r, collector);
-  while (nextLine(codeLine)) {
-    ++lineNo;
-    bool sawEof = structure.sawEof();
-    if (collector && !sawEof) collector->line(lineNo, codeLine.size());
-    // Nearly every code is one to four digits after spaces.
-    int code = 0;
-    const char* c = codeLine.b;
-    while (c < codeLine.e && *c == ' ') ++c;
-    const char* digits = c;
-    while (c < codeLine.e && c - digits < 4 && *c >= '0' && *c <= '9') code = code * 10 + (*c++ - '0');
-    bool plain =
-        c > digits && code <= kLargestCode && !sawEof && (c == codeLine.e || (*c == '\r' && c + 1 == codeLine.e));
-    View codeText = plain ? View{digits, c} : trimmed(codeLine);
-    if (codeText.empty() && p >= end) break;  // a trailing blank line after EOF
-    if (sawEof) {
-      if (codeText.empty()) continue;
-      return fail(lineNo, "data after EOF");
-    }
-    if (!plain && !parseCode(codeText, code))
-      return fail(lineNo, structure.sawSection()
-                              ? "expected a group code, found '" + codeText.str(40) + "'"
-                              : "not a DXF file (expected a group code, found '" + codeText.str(40) + "')");
-    if (!nextLine(valueLine)) return fail(lineNo, "truncated: group code " + std::to_string(code) + " has no value");
-    ++lineNo;
-    if (collector) collector->line(lineNo, valueLine.size());
-    View raw = valueLine;
-    while (!raw.empty() && raw.e[-1] == '\r') --raw.e;
-    View v = trimmed(raw);
-    double number = 0;
-    ValueKind kind = kKinds.kinds[code];
-    switch (kind) {
-      case ValueKind::Real:
-        if (!parseReal(v, number))
-          return fail(lineNo, "bad value '" + v.str(40) + "' for group code " + std::to_string(code) +
-                                  " (a number was expected)");
-        break;
-      case ValueKind::Int16:
-      case ValueKind::Int32:
-      case ValueKind::Int64:
-      case ValueKind::Bool: {
-        long long n;
-        double d;
-        bool okInt = parseLong(v, n);
-        // Some writers put reals where integers belong; a whole real is accepted.
-        if (!okInt && parseReal(v, d) && d == std::floor(d) && std::fabs(d) < 9.2e18) {
-          okInt = true;
-          n = (long long)(d);
-        }
-        if (!okInt)
-          return fail(lineNo, "bad value '" + v.str(40) + "' for group code " + std::to_string(code) +
-                                  " (an integer was expected)");
-        if (kind == ValueKind::Int16 && (n < -32768 || n > 65535))
-          return fail(lineNo, "value " + v.str() + " out of range for group code " + std::to_string(code));
-        if (kind == ValueKind::Int32 && (n < -2147483648LL || n > 4294967295LL))
-          return fail(lineNo, "value " + v.str() + " out of range for group code " + std::to_string(code));
-        number = double(n);
-        break;
-      }
-      default: break;
-    }
-    if (!structure.group(code, lineNo, raw, v, number)) return r;
-  }
-  return structure.end(lineNo);
+  if (ScanResult refused = refusedText(text); !refused.message.empty()) return refused;
+  return textPass(text, collector);
 }
 
 }  // namespace
