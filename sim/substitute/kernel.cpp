@@ -235,7 +235,6 @@ DWORD WINAPI GetModuleFileNameA(HMODULE h, LPSTR buf, DWORD size) {
   return DWORD(path.size());
 }
 
-
 HRSRC WINAPI FindResourceExA(HMODULE h, LPCSTR type, LPCSTR name, WORD lang) {
   if (!IS_INTRESOURCE(type) || !IS_INTRESOURCE(name)) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);

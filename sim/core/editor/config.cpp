@@ -54,8 +54,6 @@ void removeConfig(const std::string& key) {
     it = upper(it->first) == upper(key) ? cs().entries.erase(it) : std::next(it);
 }
 
-
-
 Fault loadConfigFile(const std::string& path, bool* missing) {
   if (missing) *missing = false;
   // A folder opens as a stream that reads nothing: it would pass as empty.
