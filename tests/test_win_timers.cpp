@@ -2,6 +2,7 @@
 // periodic firing, replacement by setting the same timer again, killing,
 // the minimum interval, thread timers and timer procedures, the order of
 // timers and posted messages, and timers dying with their window.
+#include "sim/substitute/inspect.h"
 #include "support/win_fixture.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/internal.h"
 
 namespace sim::win {

@@ -17,6 +17,7 @@
 #include "host/win32.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/internal.h"
 
 namespace sim::win {
@@ -234,7 +235,6 @@ DWORD WINAPI GetModuleFileNameA(HMODULE h, LPSTR buf, DWORD size) {
   std::memcpy(buf, path.c_str(), path.size() + 1);
   return DWORD(path.size());
 }
-
 
 HRSRC WINAPI FindResourceExA(HMODULE h, LPCSTR type, LPCSTR name, WORD lang) {
   if (!IS_INTRESOURCE(type) || !IS_INTRESOURCE(name)) {

@@ -17,6 +17,7 @@
 #include "sim/core/codec/codepage.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/internal.h"
 #include "sim/substitute/pixels.h"
 
@@ -883,6 +884,13 @@ bool timerRunning(HWND hwnd, UINT_PTR id) {
 }
 
 size_t timerCount() { return st().timers.size(); }
+
+bool advanceToTimer(HWND hwnd, UINT_PTR id) {
+  if (!timerRunning(hwnd, id)) return false;
+  unsigned long long due = timerDue(hwnd, id);
+  advance(due > now() ? due - now() : 0);
+  return true;
+}
 
 unsigned long long timerDue(HWND hwnd, UINT_PTR id) {
   for (auto& t : st().timers)

@@ -33,7 +33,6 @@ struct DialogState {
   std::deque<std::optional<LOGFONTA>> fontAnswers;
   std::vector<CHOOSEFONTA> fontDialogs;
   std::vector<LOGFONTA> fontStarts;
-  std::vector<DrawnText> drawn;  // real drawing is not recorded
   MessageBoxAnswerer boxAnswerer;
   FontDialogAnswerer fontAnswerer;
   bool leaveUnanswered = false;  // to the person at the screen
@@ -274,17 +273,6 @@ void noteSentMessage(const CWPSTRUCT& c) {
   ds().fontStarts.push_back(cf->lpLogFont ? *cf->lpLogFont : LOGFONTA{});
 }
 
-// The substitute's deterministic metric, for code that asks for it by name.
-SIZE fixedMetric(const LOGFONTA& font, const std::string& line) {
-  LONG h = fontPixels(font.lfHeight);
-  LONG lineHeight = h == 0 ? 16 : h + 3;
-  LONG charWidth = font.lfWeight >= FW_BOLD ? 8 : 7;
-  return SIZE{LONG(line.size()) * charWidth, lineHeight};
-}
-
-// The real GDI measures with the real fonts.
-void setTextMeasurer(TextMeasurer) {}
-
 bool isFont(HGDIOBJ h) { return h && GetObjectType(h) == OBJ_FONT; }
 
 LOGFONTA fontOf(HGDIOBJ h) {
@@ -294,8 +282,6 @@ LOGFONTA fontOf(HGDIOBJ h) {
 }
 
 HGDIOBJ selectedFont(HDC dc) { return GetCurrentObject(dc, OBJ_FONT); }
-
-const std::vector<DrawnText>& drawnTexts() { return ds().drawn; }
 
 void queueMessageBoxAnswer(int answer) {
   ensureObservers();

@@ -228,12 +228,9 @@ void advance(unsigned long long ms) {
   pumpMessages();
 }
 
-// The real system has no query for timers or hooks: what a scenario needs
-// to know about them it learns from the messages they cause.
-bool timerRunning(HWND, UINT_PTR) { return false; }
-size_t timerCount() { return 0; }
-LRESULT runHooks(int, int, WPARAM, LPARAM) { return 0; }
-int hookCount(int) { return -1; }
+// The real system has no query for timers: what a caller needs to know
+// about them it learns from the messages they cause.
+bool advanceToTimer(HWND, UINT_PTR) { return false; }
 
 void mouseMove(POINT screen) {
   INPUT in{};
@@ -303,9 +300,6 @@ void setCursor(POINT screen) {
   pumpMessages();
 }
 
-// A failing cursor query cannot be staged on the real system.
-void setCursorFails(bool) {}
-
 std::string windowClass(HWND hwnd) {
   char buf[256] = {0};
   if (!IsWindow(hwnd) || GetClassNameA(hwnd, buf, sizeof buf) == 0) return std::string();
@@ -364,12 +358,7 @@ bool classRegistered(const char* className) {
 
 int screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
-// The real metrics are the user's settings: left as they are.
-void setSystemMetric(int, int) {}
 void setThreadUILanguage(LANGID lang) { SetThreadUILanguage(lang); }
-// The system's code page and the modules' own resources: left as they are.
-void setCodePage(UINT) {}
-void addString(HMODULE, UINT, const std::string&) {}
 
 void setVisibilityObserver(std::function<void(HWND, bool)> observer) {
   ensureObservers();
@@ -391,9 +380,6 @@ void keyRepeat(int vk, unsigned count) {
 }
 
 void setDoubleClickTime(UINT ms) { SetDoubleClickTime(ms); }
-
-// Not known to the real system before the timer fires.
-unsigned long long timerDue(HWND, UINT_PTR) { return 0; }
 
 bool paintPending(HWND hwnd) { return IsWindow(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE); }
 
