@@ -14,7 +14,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
-#include "sim/win32/real.h"
+#include "sim/win32/internal.h"
 
 namespace sim::win {
 namespace {

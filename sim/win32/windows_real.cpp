@@ -19,7 +19,7 @@
 #include "sim/core/codec/codepage.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
-#include "sim/win32/real.h"
+#include "sim/win32/internal.h"
 
 namespace sim::win {
 namespace {

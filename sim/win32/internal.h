@@ -1,4 +1,4 @@
-// Shared internals of the real-Windows backend.
+// Shared internals of the Win32 backend.
 #pragma once
 
 #include "host/win32.h"
