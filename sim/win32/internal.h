@@ -12,4 +12,10 @@ void ensureDialogAnswerer();
 void resetDialogs();
 // A message sent to a window of this thread, before its procedure runs.
 void noteSentMessage(const CWPSTRUCT& message);
+// Stops recording and observing, and starts the clock again (messages.cpp).
+void resetMessages();
+// Watches the thread's queue for an input message of this kind (0: none),
+// and whether the thread has taken it since.
+void awaitInput(UINT message);
+bool awaitedInputTaken();
 }  // namespace sim::win
