@@ -1,6 +1,6 @@
-// The real GDI and common dialogs behind the control interface: fonts
-// inspected through GDI, and the modal message box and font dialog answered
-// as a user would, by finding the dialog and clicking its button.
+// The real common dialogs behind the control interface: the modal message
+// box and font dialog answered as a user would, by finding the dialog and
+// clicking its button, and what they were asked.
 
 #include <algorithm>
 #include <cstdio>
@@ -272,16 +272,6 @@ void noteSentMessage(const CWPSTRUCT& c) {
   ds().fontDialogs.push_back(*cf);
   ds().fontStarts.push_back(cf->lpLogFont ? *cf->lpLogFont : LOGFONTA{});
 }
-
-bool isFont(HGDIOBJ h) { return h && GetObjectType(h) == OBJ_FONT; }
-
-LOGFONTA fontOf(HGDIOBJ h) {
-  LOGFONTA lf{};
-  if (isFont(h)) GetObjectA(h, sizeof lf, &lf);
-  return lf;
-}
-
-HGDIOBJ selectedFont(HDC dc) { return GetCurrentObject(dc, OBJ_FONT); }
 
 void queueMessageBoxAnswer(int answer) {
   ensureObservers();
