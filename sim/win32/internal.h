@@ -1,6 +1,8 @@
 // Shared internals of the Win32 backend.
 #pragma once
 
+#include <string>
+
 #include "host/win32.h"
 
 namespace sim::win {
@@ -19,3 +21,8 @@ void resetMessages();
 void awaitInput(UINT message);
 bool awaitedInputTaken();
 }  // namespace sim::win
+
+namespace sim::platform {
+// The system's words for the last error (system.cpp).
+std::string lastErrorText();
+}  // namespace sim::platform
