@@ -1,6 +1,7 @@
 // The substitute window manager's state and the helpers its areas share
 // (windows.cpp, messages.cpp, input.cpp, painting.cpp, sysparams.cpp,
-// dialogs.cpp), as user32 keeps one window manager behind its files.
+// dialogs.cpp), as user32 keeps one window manager behind its files. The
+// Win32 backend has none of this: the real window manager keeps its own.
 #pragma once
 
 #include <deque>
