@@ -11,6 +11,7 @@
 #include "sim/core/editor/editor.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 
 namespace {
 

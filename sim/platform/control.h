@@ -1,6 +1,8 @@
-// Control side of the substitute Windows: what a test or the editor's loop
-// does that a user or the system would do on real Windows (move the mouse,
-// press keys, let time pass), and inspection of the window state.
+// Control of the platform's windows, as both backends answer it: what a test
+// or the editor's loop does that a user or the system would do on real
+// Windows (move the mouse, press keys, let time pass), and inspection of the
+// window state the system lets anyone see. What only the substitute can
+// answer is its own (sim/substitute/inspect.h).
 #pragma once
 
 #include <functional>
@@ -26,10 +28,10 @@ HOSTAPI void advance(unsigned long long ms);
 // Delivers every posted message (and those posted meanwhile).
 HOSTAPI void pumpMessages();
 HOSTAPI size_t pendingMessages();
-HOSTAPI bool timerRunning(HWND hwnd, UINT_PTR id);
-HOSTAPI size_t timerCount();
-// When the timer fires next (virtual milliseconds); 0 when it is not running.
-HOSTAPI unsigned long long timerDue(HWND hwnd, UINT_PTR id);
+// Lets time pass until the window's timer fires, and answers true; false at
+// once when no such timer runs or the system does not tell (the real one
+// has no query for timers: a caller learns of them from what they cause).
+HOSTAPI bool advanceToTimer(HWND hwnd, UINT_PTR id);
 
 // Input as the system delivers it: hooks of the thread first, then the
 // window under the cursor (or the capture).
@@ -54,11 +56,6 @@ HOSTAPI void setDoubleClickTime(UINT ms);
 HOSTAPI bool dropFiles(HWND hwnd, const std::vector<std::string>& paths);
 // Sets the cursor without generating input (SetCursorPos is a movement).
 HOSTAPI void setCursor(POINT screen);
-HOSTAPI void setCursorFails(bool fails);
-
-// Calls the thread's hook chain of this type; answers what it answers.
-HOSTAPI LRESULT runHooks(int idHook, int code, WPARAM wParam, LPARAM lParam);
-HOSTAPI int hookCount(int idHook);
 
 // Inspection.
 HOSTAPI std::string windowClass(HWND hwnd);
@@ -76,15 +73,7 @@ HOSTAPI bool classInfo(const char* className, WNDCLASSA* out);
 HOSTAPI bool paintPending(HWND hwnd);
 HOSTAPI int screenWidth();
 HOSTAPI int screenHeight();
-HOSTAPI void setSystemMetric(int index, int value);
 HOSTAPI void setThreadUILanguage(LANGID lang);
-// The active code page of the character functions (CharNextA and the case
-// changes): 1252 after a reset; in 932 the bytes 0x81 to 0x9F and 0xE0 to
-// 0xFC open double-byte characters.
-HOSTAPI void setCodePage(UINT codePage);
-// Gives a module (the editor's own instance, say) the string `id` in US
-// English, in a string block found before those of its file.
-HOSTAPI void addString(HMODULE module, UINT id, const std::string& text);
 
 // Messages delivered to window procedures, for sequence tests.
 struct Delivery {

@@ -1,6 +1,6 @@
-// Control side of the substitute GDI and common dialogs: text measurement,
-// scripted answers to the message box and the font dialog, and what they
-// were asked.
+// Control of GDI and the common dialogs, as both backends answer it: fonts
+// inspected, scripted answers to the message box and the font dialog, and
+// what they were asked.
 #pragma once
 
 #include <functional>
@@ -19,28 +19,9 @@ inline LONG fontPixels(LONG height) {
   return height < -kMost || height > kMost ? kMost : height < 0 ? -height : height;
 }
 
-// Measures one line of text in a font: width and height in pixels.
-using TextMeasurer = std::function<SIZE(const LOGFONTA& font, const std::string& line)>;
-// A deterministic metric for unit tests: every character is 7 pixels wide
-// (bold 8), a line is |height| + 3 pixels high (16 when the height is 0).
-HOSTAPI SIZE fixedMetric(const LOGFONTA& font, const std::string& line);
-HOSTAPI void setTextMeasurer(TextMeasurer m);
-
 HOSTAPI bool isFont(HGDIOBJ h);
 HOSTAPI LOGFONTA fontOf(HGDIOBJ h);
 HOSTAPI HGDIOBJ selectedFont(HDC dc);
-
-// Text drawn with DrawTextA outside DT_CALCRECT, most recent last.
-struct DrawnText {
-  HWND hwnd;
-  std::string text;
-  RECT rect;
-  UINT format;
-  COLORREF color;
-  int bkMode;
-  LOGFONTA font;
-};
-HOSTAPI const std::vector<DrawnText>& drawnTexts();
 
 // Message box: the answer the next boxes give (IDNO when none is queued),
 // and the boxes shown.

@@ -1,6 +1,6 @@
 // Control side of the registry: what a test, the editor or an administrator
 // does to the registry outside the Win32 calls (prepare keys and values,
-// take write rights away, look at what is stored), and its persistence as a
+// look at what is stored), and its persistence as a
 // Windows .reg text file. Each backend implements the store; the .reg text
 // (regExport to regSaveFile) is the core's, the same for both.
 #pragma once
@@ -42,9 +42,6 @@ HOSTAPI void regSetDword(HKEY root, const std::string& path, const std::string& 
 HOSTAPI void regDeleteTree(HKEY root, const std::string& path);
 // Removes one value (nothing when it does not exist).
 HOSTAPI void regDeleteValue(HKEY root, const std::string& path, const std::string& name);
-// The user may read this key and everything below it but not change,
-// create or delete anything there (ERROR_ACCESS_DENIED).
-HOSTAPI void regSetReadOnly(HKEY root, const std::string& path, bool readOnly);
 // Whether the registry keeps itself between runs (the real one does; the
 // substitute's lives only in a .reg file).
 HOSTAPI bool regKeepsItself();

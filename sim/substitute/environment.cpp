@@ -1,5 +1,6 @@
 // Environment-string expansion of the substitute Windows, over the process
 // environment: %NAME% references, names compared without regard to case.
+// The Win32 backend has no file of this: the real kernel32 expands them.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

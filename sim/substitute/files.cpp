@@ -2,6 +2,7 @@
 // opening an existing file for reading, ReadFile and CloseHandle. Each open
 // file is counted until it is closed; other uses answer an error, as a
 // file system that allows only reading would.
+// The Win32 backend has no file of this: the real kernel32 answers them.
 #include <fcntl.h>
 #include <unistd.h>
 

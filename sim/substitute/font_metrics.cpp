@@ -28,6 +28,7 @@
 #include <type_traits>
 
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/internal.h"
 
 namespace sim::win {

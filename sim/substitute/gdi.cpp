@@ -1,5 +1,5 @@
-// The substitute GDI (fonts, device contexts, text drawing and measurement),
-// system colours, the message box and the font dialog.
+// The substitute GDI: fonts, device contexts, text drawing and measurement,
+// system colours, and the frames windows are painted with.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/internal.h"
 
 namespace sim::win {
@@ -35,13 +36,6 @@ struct GdiState {
   std::map<uintptr_t, Dc> dcs;
   uintptr_t nextDc = 0x40010;
   std::vector<DrawnText> drawn;
-  std::deque<int> boxAnswers;
-  std::vector<MessageBoxCall> boxes;
-  std::deque<std::optional<LOGFONTA>> fontAnswers;
-  std::vector<CHOOSEFONTA> fontDialogs;
-  std::vector<LOGFONTA> fontStarts;
-  MessageBoxAnswerer boxAnswerer;
-  FontDialogAnswerer fontAnswerer;
   TextMeasurer measurer = fixedMetric;
 };
 
@@ -183,15 +177,6 @@ HGDIOBJ selectedFont(HDC dc) {
   return it == gs().dcs.end() ? nullptr : it->second.font;
 }
 const std::vector<DrawnText>& drawnTexts() { return gs().drawn; }
-void queueMessageBoxAnswer(int answer) { gs().boxAnswers.push_back(answer); }
-const std::vector<MessageBoxCall>& messageBoxes() { return gs().boxes; }
-void queueFontChoice(const LOGFONTA& font) { gs().fontAnswers.push_back(font); }
-void queueFontCancel() { gs().fontAnswers.push_back(std::nullopt); }
-const std::vector<CHOOSEFONTA>& fontDialogs() { return gs().fontDialogs; }
-const std::vector<LOGFONTA>& fontDialogStartFonts() { return gs().fontStarts; }
-void setMessageBoxAnswerer(MessageBoxAnswerer answerer) { gs().boxAnswerer = std::move(answerer); }
-void leaveUnansweredDialogs(bool) {}
-void setFontDialogAnswerer(FontDialogAnswerer answerer) { gs().fontAnswerer = std::move(answerer); }
 
 HDC makeDc(HWND hwnd, const Region& clip, POINT origin) { return newDc(hwnd, false, true, origin, clip); }
 
@@ -478,45 +463,4 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   fillPixels(area, colour);
   return 1;
 }
-
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  MessageBoxCall box{owner, text ? text : "", caption ? caption : "Error", style};
-  gs().boxes.push_back(box);
-  if (recordingCalls()) logCall(std::string("MessageBoxA ") + (caption ? caption : ""));
-  int queued = 0;
-  if (!gs().boxAnswers.empty()) {
-    queued = gs().boxAnswers.front();
-    gs().boxAnswers.pop_front();
-  }
-  // The box is on the screen, over its owner, while it is answered.
-  HWND window = openDialogWindow(owner, box.caption, SIZE{300, 120});
-  int answer = gs().boxAnswerer ? gs().boxAnswerer(box, queued) : queued ? queued : IDNO;
-  // Its modal loop delivers what was posted while it was up.
-  pumpMessages();
-  closeDialogWindow(window, owner);
-  return answer;
-}
-
-BOOL WINAPI ChooseFontA(LPCHOOSEFONTA cf) {
-  if (!cf || cf->lStructSize != sizeof(CHOOSEFONTA)) return FALSE;
-  gs().fontDialogs.push_back(*cf);
-  gs().fontStarts.push_back(cf->lpLogFont ? *cf->lpLogFont : LOGFONTA{});
-  logCall("ChooseFontA");
-  FontDialogCall dialog{gs().fontStarts.back(), !gs().fontAnswers.empty(), std::nullopt};
-  if (dialog.queued) {
-    dialog.queuedChoice = gs().fontAnswers.front();
-    gs().fontAnswers.pop_front();
-  }
-  HWND window = openDialogWindow(cf->hwndOwner, "Font", SIZE{430, 330});
-  std::optional<LOGFONTA> answer = gs().fontAnswerer ? gs().fontAnswerer(dialog) : dialog.queuedChoice;
-  pumpMessages();
-  closeDialogWindow(window, cf->hwndOwner);
-  if (!answer) return FALSE;
-  LOGFONTA chosen = *answer;
-  if (cf->lpLogFont) *cf->lpLogFont = chosen;
-  LONG h = fontPixels(chosen.lfHeight);
-  cf->iPointSize = INT(h * 72 * 10 / 96);
-  return TRUE;
-}
-
 }  // extern "C"

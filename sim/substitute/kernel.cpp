@@ -1,5 +1,6 @@
 // The substitute kernel: module handles and file names of loaded modules,
 // and the string-table resources read from a module's ".rsrc" section.
+// The Win32 backend has no file of this: the real kernel32 answers them.
 #include <dlfcn.h>
 #include <elf.h>
 #include <limits.h>
@@ -17,6 +18,7 @@
 #include "host/win32.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/internal.h"
 
 namespace sim::win {

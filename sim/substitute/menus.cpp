@@ -1,5 +1,6 @@
 // The substitute's menus: menu bars and their pop-up menus of command items,
 // as a window's frame shows them and as their owner asks about them.
+// The Win32 backend has no file of this: the real user32 keeps its menus.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 // The substitute's screen pixels, its regions, and the rasterizer of the
-// drawing model's strokes and fills.
+// drawing model's strokes and fills. The Win32 backend has no file of
+// this: the real screen keeps its pixels, and GDI draws into them.
 #include "sim/substitute/pixels.h"
 
 #include <algorithm>

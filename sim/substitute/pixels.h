@@ -1,7 +1,8 @@
 // The substitute's screen: its pixels, kept while a test looks at them, and
 // the regions painting is clipped to. Windows draw into it through their
 // device contexts as on the real system: only where they are visible, and
-// only when they paint.
+// only when they paint. The Win32 backend has none of this: the real
+// screen is the system's.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "sim/core/codec/codepage.h"
 #include "sim/core/world.h"
 #include "sim/platform/registry_control.h"
+#include "sim/substitute/inspect.h"
 #include "sim/substitute/registry_model.h"
 
 namespace sim::win::reg {

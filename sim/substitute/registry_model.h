@@ -1,5 +1,6 @@
 // The substitute registry's tree behind the Win32 calls and the control
-// interface: keys with case-blind names, typed values kept as bytes.
+// interface: keys with case-blind names, typed values kept as bytes. The
+// Win32 backend has none of this: the real registry keeps its own tree.
 #pragma once
 
 #include <memory>

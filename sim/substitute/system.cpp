@@ -1,4 +1,5 @@
-// Files and the process on a POSIX system, beneath the substitute.
+// Files and the process on a POSIX system, beneath the substitute (replacing
+// a file in file_replace.cpp).
 #include "sim/platform/system.h"
 
 #include <fcntl.h>

@@ -1,5 +1,7 @@
 // Window pictures on the real system: the window's rectangle copied from the
-// screen into a bitmap and written as PNG.
+// screen into a bitmap and written as PNG. The substitute has no file of
+// this: its pixels are its own (pixels.cpp), its pictures the editor's
+// cairo snapshots.
 
 #include "sim/win32/capture.h"
 

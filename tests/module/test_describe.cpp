@@ -11,6 +11,7 @@
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/editor/view.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 #include "support/drawing_helpers.h"
 #include "support/module_fixture.h"
 

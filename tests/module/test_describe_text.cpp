@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 #include "support/family_tips.h"
 
 using namespace sim::db;

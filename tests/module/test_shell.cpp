@@ -8,6 +8,7 @@
 
 #include "sim/core/editor/editor.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 #include "support/module_fixture.h"
 
 using sim::Res;

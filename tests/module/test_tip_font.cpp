@@ -12,6 +12,7 @@
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
 #include "sim/platform/registry_control.h"
+#include "sim/substitute/inspect.h"
 #include "support/module_fixture.h"
 
 using sim::Res;

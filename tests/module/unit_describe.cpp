@@ -19,6 +19,7 @@
 #include "sim/core/editor/sysvars.h"
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/substitute/inspect.h"
 
 using sim::Res;
 using namespace sim::db;

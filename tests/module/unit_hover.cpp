@@ -14,6 +14,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/inspect.h"
 #include "support/drawing_helpers.h"
 
 namespace {

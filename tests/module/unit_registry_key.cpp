@@ -10,6 +10,7 @@
 #include "settings/registry_key.h"
 #include "sim/core/world.h"
 #include "sim/platform/registry_control.h"
+#include "sim/substitute/inspect.h"
 
 using sim::Res;
 using sim::win::RegValue;

@@ -12,6 +12,7 @@
 #include "sim/core/editor/config.h"
 #include "sim/core/world.h"
 #include "sim/platform/registry_control.h"
+#include "sim/substitute/inspect.h"
 
 using sim::Res;
 

@@ -16,6 +16,7 @@
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
 #include "sim/platform/registry_control.h"
+#include "sim/substitute/inspect.h"
 
 using sim::Res;
 using sim::win::RegValue;

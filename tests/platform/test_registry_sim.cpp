@@ -24,6 +24,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/registry_control.h"
 #include "sim/platform/system.h"
+#include "sim/substitute/inspect.h"
 #include "support/editor_process.h"
 
 using sim::Res;

@@ -7,6 +7,7 @@
 
 #include "sim/platform/font_metrics.h"
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/inspect.h"
 #include "support/win_fixture.h"
 
 namespace {

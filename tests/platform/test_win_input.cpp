@@ -3,6 +3,7 @@
 // with auto-repeat, the MK_ flags of mouse messages, double-clicks,
 // non-client mouse messages, and the window under the cursor.
 #include "sim/core/editor/editor.h"
+#include "sim/substitute/inspect.h"
 #include "support/win_fixture.h"
 
 namespace {

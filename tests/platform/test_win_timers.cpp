@@ -1,7 +1,9 @@
 // Conformance of the substitute Windows' timers on the virtual clock:
 // periodic firing, replacement by setting the same timer again, killing,
 // the minimum interval, thread timers and timer procedures, the order of
-// timers and posted messages, and timers dying with their window.
+// timers and posted messages, resting until a timer fires, and timers dying
+// with their window.
+#include "sim/substitute/inspect.h"
 #include "support/win_fixture.h"
 
 namespace {
@@ -69,6 +71,22 @@ TEST_F(TimerTest, SettingTheSameTimerAgainReplacesIt) {
   HWND other = make(nullptr, RECT{0, 0, 1, 1}, 0);
   SetTimer(other, 1141, 500, nullptr);
   EXPECT_EQ(sim::win::timerCount(), 2u);
+}
+
+// Resting until a timer fires: the clock stops where it fired (other
+// timers due before it fire on the way); with no such timer nothing passes.
+TEST_F(TimerTest, AdvancingToATimerStopsWhereItFires) {
+  SetTimer(window, 3, 250, nullptr);
+  SetTimer(window, 1141, 600, nullptr);
+  sim::win::advance(100);
+  EXPECT_TRUE(sim::win::advanceToTimer(window, 1141));
+  EXPECT_EQ(sim::win::now(), 600u);
+  EXPECT_EQ(fired, (std::vector<Fired>{{250, 3}, {500, 3}, {600, 1141}}));
+  KillTimer(window, 1141);
+  EXPECT_FALSE(sim::win::advanceToTimer(window, 1141));
+  EXPECT_FALSE(sim::win::advanceToTimer(nullptr, 3));
+  EXPECT_EQ(sim::win::now(), 600u);
+  EXPECT_EQ(fired.size(), 3u);
 }
 
 TEST_F(TimerTest, KillingAnUnknownTimerFails) {

@@ -67,10 +67,7 @@ SCENARIO(TheFrameHoldsTheInputLineAtStartAndAfterAResize) {
   Editor editor;
   sim::editor::setDrawingWindowSize(1024, 640);
   expectLaidOut(check, "at start", SIZE{1024, 640});
-  sim::win::setSystemMetric(SM_CYCAPTION, 31);
-  sim::win::setSystemMetric(SM_CYMENU, 27);
-  sim::win::setSystemMetric(SM_CXFRAME, 8);
-  sim::win::setSystemMetric(SM_CYFRAME, 8);
+  useLargerFrameMetrics();
   sim::editor::setDrawingWindowSize(800, 500);
   expectLaidOut(check, "with larger frames", SIZE{800, 500});
   RECT frame = onScreen(sim::editor::mainWindow(), false);

@@ -14,6 +14,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/font_metrics.h"
 #include "sim/platform/gdi_control.h"
+#include "sim/substitute/inspect.h"
 #include "support/editor_process.h"
 #include "tests/scenarios/scenario.h"
 
@@ -77,6 +78,13 @@ std::string moduleFileName() { return modulePath(); }
 std::string scratchFile(const std::string& name) { return gScratch->file(name); }
 
 bool exactClock() { return true; }
+
+void useLargerFrameMetrics() {
+  sim::win::setSystemMetric(SM_CYCAPTION, 31);
+  sim::win::setSystemMetric(SM_CYMENU, 27);
+  sim::win::setSystemMetric(SM_CXFRAME, 8);
+  sim::win::setSystemMetric(SM_CYFRAME, 8);
+}
 
 // Each argument in single quotes, for the shell.
 std::string shellWords(const std::vector<std::string>& args) {

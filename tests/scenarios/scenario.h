@@ -137,6 +137,10 @@ std::string scratchFile(const std::string& name);
 // Whether the platform's clock is virtual, so that timers fire exactly on
 // time (the substitute); the real one fires them late under load.
 bool exactClock();
+// Gives the frames larger metrics (caption, menu bar and sizing frame), as
+// another theme or resolution gives them, where the platform can stage them
+// (the substitute); the real system's are the user's, left as they are.
+void useLargerFrameMetrics();
 
 // What one run of the drawing editor printed and answered.
 struct EditorRun {

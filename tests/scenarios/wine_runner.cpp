@@ -70,6 +70,8 @@ std::string scratchFile(const std::string& name) { return gScratch + "\\" + name
 
 bool exactClock() { return false; }
 
+void useLargerFrameMetrics() {}
+
 namespace {
 
 // Starts a command line with its output and errors on a new pipe, whose

@@ -615,12 +615,9 @@ bool restOver(POINT pixel, TipView& tip) {
   sim::win::mouseMove(screenAway);
   sim::win::mouseMove(screen);
   HWND tipWindow = sim::win::findWindow("VISTREL");
-  if (tipWindow && sim::win::timerRunning(tipWindow, kHoverTimer)) {
-    unsigned long long due = sim::win::timerDue(tipWindow, kHoverTimer);
-    unsigned long long now = sim::win::now();
-    sim::win::advance(due > now ? due - now : 0);
-  } else {
-    // Tips switched off start no timer: Peek still describes.
+  if (!tipWindow || !sim::win::advanceToTimer(tipWindow, kHoverTimer)) {
+    // Tips switched off start no timer (and the real system does not tell
+    // of one): Peek still describes.
     sim::editor::runCommand("Peek");
   }
   sim::win::pumpMessages();

@@ -3,7 +3,9 @@
 // Enter hands the typed line to the editor (Up and Down bring back earlier
 // ones), Esc a cancel; keys typed while the drawing window has the focus
 // are passed on to the edit control, as the editor's command line takes
-// what is typed over the drawing.
+// what is typed over the drawing. Only the real screen has these: the
+// substitute's command line has no input line (its input is the script or
+// the terminal), and its screen.cpp answers the same calls with none.
 #include <deque>
 #include <string>
 #include <utility>

@@ -261,8 +261,6 @@ void regDeleteValue(HKEY root, const std::string& path, const std::string& name)
 
 // Access rights of the real registry are the system's; a scenario that
 // needs a read-only key cannot stage one here.
-void regSetReadOnly(HKEY, const std::string&, bool) {}
-
 bool regKeepsItself() { return true; }
 
 void regClear() {

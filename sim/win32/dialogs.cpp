@@ -1,6 +1,6 @@
-// The real GDI and common dialogs behind the control interface: fonts
-// inspected through GDI, and the modal message box and font dialog answered
-// as a user would, by finding the dialog and clicking its button.
+// The real common dialogs behind the control interface: the modal message
+// box and font dialog answered as a user would, by finding the dialog and
+// clicking its button, and what they were asked.
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
 #include "sim/platform/gdi_control.h"
-#include "sim/win32/real.h"
+#include "sim/win32/internal.h"
 
 namespace sim::win {
 namespace {
@@ -33,7 +33,6 @@ struct DialogState {
   std::deque<std::optional<LOGFONTA>> fontAnswers;
   std::vector<CHOOSEFONTA> fontDialogs;
   std::vector<LOGFONTA> fontStarts;
-  std::vector<DrawnText> drawn;  // real drawing is not recorded
   MessageBoxAnswerer boxAnswerer;
   FontDialogAnswerer fontAnswerer;
   bool leaveUnanswered = false;  // to the person at the screen
@@ -273,29 +272,6 @@ void noteSentMessage(const CWPSTRUCT& c) {
   ds().fontDialogs.push_back(*cf);
   ds().fontStarts.push_back(cf->lpLogFont ? *cf->lpLogFont : LOGFONTA{});
 }
-
-// The substitute's deterministic metric, for code that asks for it by name.
-SIZE fixedMetric(const LOGFONTA& font, const std::string& line) {
-  LONG h = fontPixels(font.lfHeight);
-  LONG lineHeight = h == 0 ? 16 : h + 3;
-  LONG charWidth = font.lfWeight >= FW_BOLD ? 8 : 7;
-  return SIZE{LONG(line.size()) * charWidth, lineHeight};
-}
-
-// The real GDI measures with the real fonts.
-void setTextMeasurer(TextMeasurer) {}
-
-bool isFont(HGDIOBJ h) { return h && GetObjectType(h) == OBJ_FONT; }
-
-LOGFONTA fontOf(HGDIOBJ h) {
-  LOGFONTA lf{};
-  if (isFont(h)) GetObjectA(h, sizeof lf, &lf);
-  return lf;
-}
-
-HGDIOBJ selectedFont(HDC dc) { return GetCurrentObject(dc, OBJ_FONT); }
-
-const std::vector<DrawnText>& drawnTexts() { return ds().drawn; }
 
 void queueMessageBoxAnswer(int answer) {
   ensureObservers();
