@@ -144,6 +144,12 @@ class HandleTable {
     }
   }
   bool has(uint64_t handle) const { return find(handle) != 0; }
+  // Room for `more` handles without growing.
+  void reserve(size_t more) {
+    size_t slots = std::max<size_t>(mKeys.size(), 64);
+    while (2 * (mCount + more) > slots) slots *= 2;
+    if (slots > mKeys.size()) rehash(slots);
+  }
   // Enters a handle no object has yet (never 0).
   void add(uint64_t handle, uint32_t id) {
     if (2 * (mCount + 1) > mKeys.size()) grow();
@@ -166,12 +172,13 @@ class HandleTable {
   size_t slot(uint64_t handle) const {
     return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mKeys.size() - 1);
   }
-  void grow() {
+  void grow() { rehash(std::max<size_t>(64, 2 * mKeys.size())); }
+  void rehash(size_t slots) {
     std::vector<uint64_t> keys;
     std::vector<uint32_t> values;
     keys.swap(mKeys);
     values.swap(mValues);
-    mKeys.assign(std::max<size_t>(64, 2 * keys.size()), 0);
+    mKeys.assign(slots, 0);
     mValues.assign(mKeys.size(), 0);
     mCount = 0;
     for (size_t i = 0; i < keys.size(); ++i)
@@ -528,7 +535,7 @@ AcDbObjectId addEntity(std::unique_ptr<EntityCore> entity, const EntityProps& pr
   AcDbObjectId id = addObject(std::move(entity), block, props.handle);
   if (id.isNull()) return id;
   owner->mEntities.push_back(id);
-  contentsChanged(block);
+  if (!owner->mLayout) ++dwg().blockContents;  // contentsChanged(block), its owner known
   if (block == modelSpace()) {
     // One computation of the extents serves the index and the drawing's.
     Extents ext;
@@ -723,6 +730,13 @@ void deferIndexing(bool defer) {
   if (defer || !was) return;
   publishExtents();
   if (d.index.hasStaged()) d.index.insertStaged();
+}
+
+void expectEntities(size_t count) {
+  Drawing& d = dwg();
+  d.objects.reserve(d.objects.size() + count);
+  if (d.deferIndex) d.index.reserveStaged(count);
+  if (auto* model = findAs<BlockRecord>(modelSpace())) model->mEntities.reserve(model->mEntities.size() + count);
 }
 
 AcDbObjectId currentLayout() { return dwg().layout.isNull() ? paperSpace() : dwg().layout; }

@@ -34,6 +34,8 @@ void SpatialIndex::insert(uint32_t id, const Box2& box) { mTree->tree.insert(Ent
 
 void SpatialIndex::stage(uint32_t id, const Box2& box) { mTree->staged.emplace_back(toBox(box), id); }
 
+void SpatialIndex::reserveStaged(size_t more) { mTree->staged.reserve(mTree->staged.size() + more); }
+
 void SpatialIndex::unstage(uint32_t id) {
   auto& s = mTree->staged;
   s.erase(std::remove_if(s.begin(), s.end(), [&](const Entry& e) { return e.second == id; }), s.end());

@@ -81,10 +81,15 @@ class Record {
   AcGeVector3d vector(int code, const AcGeVector3d& fallback) const;
   // The line of the first group with the code, else the record's line.
   int lineOf(int code) const;
+  // The first groups of codes code, code + 10 and code + 20 (null where
+  // missing), found in one walk.
+  void coordinates(int code, const Group* (&found)[3]) const;
 
   // Bit c % 64 for every code c it has: most codes looked for are missing.
   uint64_t codes = 0;
   bool mayHave(int code) const { return (codes >> (unsigned(code) & 63)) & 1; }
+  // Whether it has a group of code 1000 or above (extended data): few do.
+  bool extended = false;
 };
 
 // Text of the file in the editor's code page, with \U+XXXX escapes resolved

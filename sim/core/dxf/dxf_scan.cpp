@@ -229,7 +229,7 @@ class Collector {
 
   // Any other group: raw is the value without its line end, value the same
   // trimmed.
-  void group(int code, int lineNo, View raw, View value, double number) {
+  [[gnu::always_inline]] void group(int code, int lineNo, View raw, View value, double number) {
     ++mGroupsInRecord;
     if (mCountsWatched) watch(code, lineNo, number);
     if (code == 999) return;  // a comment
@@ -248,6 +248,7 @@ class Collector {
         if (parseHandle(g.value, h)) mFile.largestHandle = std::max(mFile.largestHandle, h);
       }
       mRecord->codes |= uint64_t(1) << (unsigned(code) & 63);
+      if (code >= 1000) mRecord->extended = true;
       mFile.sections.back().groups.push(g);
       return;
     }
@@ -436,8 +437,31 @@ class Structure {
   bool sawSection() const { return mSawSection; }
 
   // One group; false, with the fault in the result, when it breaks the
-  // structure.
-  bool group(int code, int at, View raw, View v, double number) {
+  // structure. Nearly every group goes straight to the collector.
+  [[gnu::always_inline]] bool group(int code, int at, View raw, View v, double number) {
+    if (code == 0 || code == 1 || code == 9) return structural(code, at, raw, v, number);
+    ++mResult.pairs;
+    if (mCollector) mCollector->group(code, at, raw, v, number);
+    return true;
+  }
+
+  // The end of the file, at `at`: the result.
+  ScanResult end(int at) {
+    if (!mSawSection) return fail(at, "not a DXF file (no SECTION)");
+    if (!mSawEof) return fail(at, mDepth > 0 ? "truncated: the file ends inside a section" : "truncated: EOF missing");
+    mResult.ok = true;
+    return mResult;
+  }
+
+  bool fault(int at, const std::string& message) {
+    mResult = fail(at, message);
+    return false;
+  }
+
+ private:
+  // A group of a code that opens a record, a section or a header variable
+  // (0), or may be the version (1 after $ACADVER).
+  bool structural(int code, int at, View raw, View v, double number) {
     ++mResult.pairs;
     if (mWantVersion && code == 1) {
       mResult.version = v.str();
@@ -465,20 +489,6 @@ class Structure {
     return true;
   }
 
-  // The end of the file, at `at`: the result.
-  ScanResult end(int at) {
-    if (!mSawSection) return fail(at, "not a DXF file (no SECTION)");
-    if (!mSawEof) return fail(at, mDepth > 0 ? "truncated: the file ends inside a section" : "truncated: EOF missing");
-    mResult.ok = true;
-    return mResult;
-  }
-
-  bool fault(int at, const std::string& message) {
-    mResult = fail(at, message);
-    return false;
-  }
-
- private:
   ScanResult& mResult;
   Collector* mCollector;
   int mDepth = 0;  // inside a SECTION
