@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -132,13 +133,15 @@ bool EntityCore::wireframe(std::vector<std::vector<AcGePoint3d>>&, const AcGeMat
 namespace {
 
 // Object ids (their place in the table) by handle, in one open table of
-// half-filled slots: a drawing has as many handles as objects.
+// half-filled slots: a drawing has as many handles as objects. The slots
+// come zeroed from the system (calloc), so that a table made large for a
+// large drawing costs memory only where handles fall.
 class HandleTable {
  public:
   // The id of a handle; 0 when no object has it.
   uint32_t find(uint64_t handle) const {
-    if (mKeys.empty() || handle == 0) return 0;
-    for (size_t i = slot(handle);; i = (i + 1) & (mKeys.size() - 1)) {
+    if (mSlots == 0 || handle == 0) return 0;
+    for (size_t i = slot(handle);; i = (i + 1) & (mSlots - 1)) {
       if (mKeys[i] == handle) return mValues[i];
       if (mKeys[i] == 0) return 0;
     }
@@ -146,46 +149,54 @@ class HandleTable {
   bool has(uint64_t handle) const { return find(handle) != 0; }
   // Room for `more` handles without growing.
   void reserve(size_t more) {
-    size_t slots = std::max<size_t>(mKeys.size(), 64);
+    size_t slots = std::max<size_t>(mSlots, 64);
     while (2 * (mCount + more) > slots) slots *= 2;
-    if (slots > mKeys.size()) rehash(slots);
+    if (slots > mSlots) rehash(slots);
   }
   // Enters a handle no object has yet (never 0).
   void add(uint64_t handle, uint32_t id) {
-    if (2 * (mCount + 1) > mKeys.size()) grow();
+    if (2 * (mCount + 1) > mSlots) rehash(std::max<size_t>(64, 2 * mSlots));
     size_t i = slot(handle);
-    while (mKeys[i] != 0) i = (i + 1) & (mKeys.size() - 1);
+    while (mKeys[i] != 0) i = (i + 1) & (mSlots - 1);
     mKeys[i] = handle;
     mValues[i] = id;
     ++mCount;
   }
   void clear() {
-    std::vector<uint64_t>().swap(mKeys);
-    std::vector<uint32_t>().swap(mValues);
+    mKeys.reset();
+    mValues.reset();
+    mSlots = 0;
     mCount = 0;
   }
 
  private:
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  template <class T>
+  using Zeroed = std::unique_ptr<T[], Free>;
+
   // Files number their objects in runs: handles that follow each other
   // take slots that follow each other (one cache line serves several),
   // and the high bits folded in keep handles far apart from meeting.
   size_t slot(uint64_t handle) const {
-    return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mKeys.size() - 1);
+    return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mSlots - 1);
   }
-  void grow() { rehash(std::max<size_t>(64, 2 * mKeys.size())); }
   void rehash(size_t slots) {
-    std::vector<uint64_t> keys;
-    std::vector<uint32_t> values;
+    Zeroed<uint64_t> keys(static_cast<uint64_t*>(std::calloc(slots, sizeof(uint64_t))));
+    Zeroed<uint32_t> values(static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t))));
+    if (!keys || !values) std::abort();  // as the allocator does when memory runs out
     keys.swap(mKeys);
     values.swap(mValues);
-    mKeys.assign(slots, 0);
-    mValues.assign(mKeys.size(), 0);
+    size_t old = mSlots;
+    mSlots = slots;
     mCount = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < old; ++i)
       if (keys[i] != 0) add(keys[i], values[i]);
   }
-  std::vector<uint64_t> mKeys;  // 0: an empty slot
-  std::vector<uint32_t> mValues;
+  Zeroed<uint64_t> mKeys;  // 0: an empty slot
+  Zeroed<uint32_t> mValues;
+  size_t mSlots = 0;  // a power of two, or 0
   size_t mCount = 0;
 };
 
@@ -735,6 +746,7 @@ void deferIndexing(bool defer) {
 void expectEntities(size_t count) {
   Drawing& d = dwg();
   d.objects.reserve(d.objects.size() + count);
+  d.handles.reserve(count);
   if (d.deferIndex) d.index.reserveStaged(count);
   if (auto* model = findAs<BlockRecord>(modelSpace())) model->mEntities.reserve(model->mEntities.size() + count);
 }

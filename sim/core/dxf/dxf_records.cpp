@@ -195,9 +195,9 @@ void Record::coordinates(int code, const Group* (&found)[3]) const {
   if (!(wanted[0] || wanted[1] || wanted[2])) return;
   int missing = int(wanted[0]) + int(wanted[1]) + int(wanted[2]);
   for (const Group& g : groups) {
-    int axis = g.code == code ? 0 : g.code == code + 10 ? 1 : g.code == code + 20 ? 2 : -1;
-    if (axis < 0 || found[axis]) continue;
-    found[axis] = &g;
+    unsigned step = unsigned(g.code - code);  // 0, 10 or 20 for the three
+    if (step > 20 || step % 10 != 0 || found[step / 10]) continue;
+    found[step / 10] = &g;
     if (--missing == 0) return;
   }
 }

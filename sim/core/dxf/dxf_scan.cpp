@@ -66,9 +66,13 @@ struct View {
   std::string_view view() const { return std::string_view(b, size()); }
 };
 
+// A space, tab or carriage return: what a value is trimmed of. One test
+// for nearly every character, which lies above them all.
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r'); }
+
 View trimmed(View v) {
-  while (v.b < v.e && (*v.b == ' ' || *v.b == '\t' || *v.b == '\r')) ++v.b;
-  while (v.e > v.b && (v.e[-1] == ' ' || v.e[-1] == '\t' || v.e[-1] == '\r')) --v.e;
+  while (v.b < v.e && isBlank(*v.b)) ++v.b;
+  while (v.e > v.b && isBlank(v.e[-1])) --v.e;
   return v;
 }
 
@@ -663,6 +667,18 @@ class Lines {
 // after spaces (nearly every code is); `text` is what stands for it, for a
 // message. False when the line is no group code.
 bool readCodeLine(View line, bool afterEof, int& code, View& text) {
+  // Most writers right-align codes in three places: "  0", " 10", "330".
+  if (line.size() == 3 && !afterEof) {
+    const char* d = line.b;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(d[2]) && (digit(d[1]) ? digit(d[0]) || d[0] == ' ' : d[1] == ' ' && d[0] == ' ')) {
+      const char* first = d[0] != ' ' ? d : d[1] != ' ' ? d + 1 : d + 2;
+      code = 0;
+      for (const char* c = first; c < line.e; ++c) code = code * 10 + (*c - '0');
+      text = View{first, line.e};
+      return true;
+    }
+  }
   code = 0;
   const char* c = line.b;
   while (c < line.e && *c == ' ') ++c;
