@@ -28,11 +28,25 @@ long long boundedInteger(double d) {
   return (long long)d;
 }
 
-bool numberCode(int code) {
-  ValueKind k = valueKindOf(code);
+bool numberKind(ValueKind k) {
   return k == ValueKind::Real || k == ValueKind::Int16 || k == ValueKind::Int32 || k == ValueKind::Int64 ||
          k == ValueKind::Bool;
 }
+
+// Whether each code a file may use carries a number, looked up once: every
+// value read asks.
+class NumberCodes {
+ public:
+  NumberCodes() {
+    for (int c = 0; c < kCodes; ++c) mNumber[c] = numberKind(valueKindOf(c));
+  }
+  bool operator()(int code) const { return code >= 0 && code < kCodes ? mNumber[code] : numberKind(valueKindOf(code)); }
+
+ private:
+  static constexpr int kCodes = 1072;  // 0 to 1071, the codes a file may have
+  bool mNumber[kCodes];
+};
+const NumberCodes numberCode;
 
 // The text of a value, null-terminated for strtod and strtoll (a value is
 // one line: it fits the buffer, cut otherwise).

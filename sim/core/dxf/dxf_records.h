@@ -109,9 +109,15 @@ class GroupStore {
  public:
   // The next groups are a new record's.
   void beginRecord() { mRecordStart = mUsed; }
-  void push(const Group& g) {
+  // A group, written field by field where it stands (a copy of a whole
+  // group made just before stalls the copy on the write it waits for).
+  void push(int code, int line, const char* value, size_t size, double number) {
     if (mUsed == mCapacity) grow();
-    new (&mBlocks.back()[mUsed++]) Group(g);
+    Group* g = new (&mBlocks.back()[mUsed++]) Group;
+    g->code = code;
+    g->line = line;
+    g->value = std::string_view(value, size);
+    g->number = number;
   }
   // The groups of the record being read.
   GroupSpan record() const {

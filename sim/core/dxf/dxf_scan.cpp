@@ -241,22 +241,22 @@ class Collector {
       named(value.str());
       return;
     }
+    if (mRecord) {
+      if ((code == 5 && mRecord->type != "DIMSTYLE") || (code == 105 && mRecord->type == "DIMSTYLE")) {
+        uint64_t h = 0;
+        if (parseHandle(raw.view(), h)) mFile.largestHandle = std::max(mFile.largestHandle, h);
+      }
+      mRecord->codes |= uint64_t(1) << (unsigned(code) & 63);
+      if (code >= 1000) mRecord->extended = true;
+      mFile.sections.back().groups.push(code, lineNo, raw.b, raw.size(), number);
+      return;
+    }
+    if (!mInHeader) return;
     Group g;
     g.code = code;
     g.line = lineNo;
     g.value = raw.view();
     g.number = number;
-    if (mRecord) {
-      if ((code == 5 && mRecord->type != "DIMSTYLE") || (code == 105 && mRecord->type == "DIMSTYLE")) {
-        uint64_t h = 0;
-        if (parseHandle(g.value, h)) mFile.largestHandle = std::max(mFile.largestHandle, h);
-      }
-      mRecord->codes |= uint64_t(1) << (unsigned(code) & 63);
-      if (code >= 1000) mRecord->extended = true;
-      mFile.sections.back().groups.push(g);
-      return;
-    }
-    if (!mInHeader) return;
     if (code == 9) {
       endVariable();
       // Only names of variables open one, as "$ACADVER".
@@ -672,10 +672,9 @@ bool readCodeLine(View line, bool afterEof, int& code, View& text) {
     const char* d = line.b;
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (digit(d[2]) && (digit(d[1]) ? digit(d[0]) || d[0] == ' ' : d[1] == ' ' && d[0] == ' ')) {
-      const char* first = d[0] != ' ' ? d : d[1] != ' ' ? d + 1 : d + 2;
-      code = 0;
-      for (const char* c = first; c < line.e; ++c) code = code * 10 + (*c - '0');
-      text = View{first, line.e};
+      auto value = [](char c) { return c == ' ' ? 0 : c - '0'; };  // spaces lead only
+      code = value(d[0]) * 100 + value(d[1]) * 10 + (d[2] - '0');
+      text = View{d[0] != ' ' ? d : d[1] != ' ' ? d + 1 : d + 2, line.e};
       return true;
     }
   }
@@ -762,7 +761,11 @@ ScanResult textPass(std::string_view text, Collector* collector) {
     if (collector) collector->line(lineNo, valueLine.size());
     View raw = valueLine;
     while (!raw.empty() && raw.e[-1] == '\r') --raw.e;
-    View v = trimmed(raw);
+    // Trimmed here, not by trimmed(): the view stays in registers, where
+    // a copy returned and read back whole stalls on its two halves.
+    View v = raw;
+    while (v.b < v.e && isBlank(*v.b)) ++v.b;
+    while (v.e > v.b && isBlank(v.e[-1])) --v.e;
     double number = 0;
     if (!readNumber(code, v, lineNo, number, r)) return r;
     if (!structure.group(code, lineNo, raw, v, number)) return r;
