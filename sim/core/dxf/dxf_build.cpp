@@ -194,6 +194,9 @@ class DrawingBuilder::Builder {
     mResult.model.reserve(count);
   }
 
+  // Whether a step went without a fault; a fault is recorded.
+  bool taken(const Fault& f) { return !f.any() || fail(f.line, f.message); }
+
   // Records the fault; answers false so that a stage can return it.
   bool fail(int line, const std::string& message) {
     mOk = false;
@@ -631,11 +634,12 @@ class DrawingBuilder::Builder {
   // handles and extended data too.
   bool make(const Record& r, const std::vector<const Record*>& children, const EntityProps& props, AcDbObjectId& id) {
     XData xdata;
-    Fault f = extendedDataOf(r, xdata);
-    if (!f.any()) f = makeEntity(r, children, props, xdata, mContext, id);
-    if (!f.any()) f = attachXData(id, xdata);
+    // Each step's fault made once, not assigned over the last: this runs
+    // for every entity.
+    bool made = taken(extendedDataOf(r, xdata)) && taken(makeEntity(r, children, props, xdata, mContext, id)) &&
+                taken(attachXData(id, xdata));
     freeXData(xdata);
-    if (f.any()) return fail(f.line, f.message);
+    if (!made) return false;
     // Image definitions are objects of the OBJECTS section, read last.
     if (r.type == "IMAGE")
       if (const Group* g = r.find(340)) mImages.emplace_back(id, std::string(g->value));
@@ -652,10 +656,9 @@ class DrawingBuilder::Builder {
         if (!recordHandle(*children[k], handle, free, true)) return false;
         if (!handle.empty()) mResult.model.noteHandle(atts[k], handle);
         XData ax;
-        f = extendedDataOf(*children[k], ax);
-        if (!f.any()) f = attachXData(atts[k], ax);
+        bool attached = taken(extendedDataOf(*children[k], ax)) && taken(attachXData(atts[k], ax));
         freeXData(ax);
-        if (f.any()) return fail(f.line, f.message);
+        if (!attached) return false;
       }
     }
     return true;
