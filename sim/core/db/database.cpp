@@ -163,8 +163,9 @@ class HandleTable {
     ++mCount;
   }
   void clear() {
-    mKeys.reset();
-    mValues.reset();
+    mBlock.reset();
+    mKeys = nullptr;
+    mValues = nullptr;
     mSlots = 0;
     mCount = 0;
   }
@@ -182,20 +183,25 @@ class HandleTable {
   size_t slot(uint64_t handle) const {
     return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mSlots - 1);
   }
+  // Keys and values in one block: a large one the system maps apart and
+  // takes back whole when it is freed.
   void rehash(size_t slots) {
-    Zeroed<uint64_t> keys(static_cast<uint64_t*>(std::calloc(slots, sizeof(uint64_t))));
-    Zeroed<uint32_t> values(static_cast<uint32_t*>(std::calloc(slots, sizeof(uint32_t))));
-    if (!keys || !values) std::abort();  // as the allocator does when memory runs out
-    keys.swap(mKeys);
-    values.swap(mValues);
+    Zeroed<uint64_t> block(static_cast<uint64_t*>(std::calloc(slots, sizeof(uint64_t) + sizeof(uint32_t))));
+    if (!block) std::abort();  // as the allocator does when memory runs out
+    block.swap(mBlock);
+    const uint64_t* keys = block.get();
+    const uint32_t* values = reinterpret_cast<const uint32_t*>(keys + mSlots);
     size_t old = mSlots;
     mSlots = slots;
+    mKeys = mBlock.get();
+    mValues = reinterpret_cast<uint32_t*>(mKeys + slots);
     mCount = 0;
     for (size_t i = 0; i < old; ++i)
       if (keys[i] != 0) add(keys[i], values[i]);
   }
-  Zeroed<uint64_t> mKeys;  // 0: an empty slot
-  Zeroed<uint32_t> mValues;
+  Zeroed<uint64_t> mBlock;    // the keys, then the values
+  uint64_t* mKeys = nullptr;  // 0: an empty slot
+  uint32_t* mValues = nullptr;
   size_t mSlots = 0;  // a power of two, or 0
   size_t mCount = 0;
 };
