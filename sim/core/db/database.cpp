@@ -188,6 +188,7 @@ class HandleTable {
   void rehash(size_t slots) {
     Zeroed<uint64_t> block(static_cast<uint64_t*>(std::calloc(slots, sizeof(uint64_t) + sizeof(uint32_t))));
     if (!block) std::abort();  // as the allocator does when memory runs out
+    sim::platform::adviseFilledWhole(block.get(), slots * (sizeof(uint64_t) + sizeof(uint32_t)));
     block.swap(mBlock);
     const uint64_t* keys = block.get();
     const uint32_t* values = reinterpret_cast<const uint32_t*>(keys + mSlots);
@@ -752,6 +753,7 @@ void deferIndexing(bool defer) {
 void expectEntities(size_t count) {
   Drawing& d = dwg();
   d.objects.reserve(d.objects.size() + count);
+  sim::platform::adviseFilledWhole(d.objects.data(), d.objects.capacity() * sizeof(d.objects[0]));
   d.handles.reserve(count);
   if (d.deferIndex) d.index.reserveStaged(count);
   if (auto* model = findAs<BlockRecord>(modelSpace())) model->mEntities.reserve(model->mEntities.size() + count);
