@@ -731,34 +731,39 @@ TEST_F(DxfReaderTest, GroupCodesReadHoweverTheyAreSpelledAndPointsFromTheirFirst
 // Every handle of a drawing finds its entity, in a drawing of more entities
 // than its size suggests (short records) and in one of fewer (long ones),
 // so that the handle table grows past the room it was given and stays
-// sound where it was given more than it needed.
+// sound where it was given more than it needed; and with handles far apart.
 TEST_F(DxfReaderTest, EveryHandleFindsItsEntityWhateverRoomTheTableWasGiven) {
-  for (size_t padding : {0, 3}) {  // comments of 900 characters a record
+  struct Case {
+    size_t padding;  // comments of 900 characters a record
+    uint64_t step;   // between handles: in runs, or far apart
+  };
+  for (Case c : {Case{0, 7}, Case{3, 7}, Case{0, 0x123456789AB}}) {
     sim::reset();
-    const size_t lines = padding ? 300 : 20000;
+    const size_t lines = c.padding ? 300 : c.step > 7 ? 2000 : 20000;
     // Tables and blocks first and a seed above every handle: the entities
     // are made as they are read, the table given room by the file's size.
     std::string text =
-        "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\nFFFFFF\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nENDSEC\n"
+        "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\nFFFFFFFFFFFFFF\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nENDSEC\n"
         "0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
     char buf[160];
     for (size_t i = 0; i < lines; ++i) {
-      std::snprintf(buf, sizeof buf, "0\nLINE\n5\n%zX\n10\n%zu\n20\n0\n11\n%zu\n21\n1\n", 0x100 + 7 * i, i, i);
+      std::snprintf(buf, sizeof buf, "0\nLINE\n5\n%llX\n10\n%zu\n20\n0\n11\n%zu\n21\n1\n",
+                    (unsigned long long)(0x100 + c.step * i), i, i);
       text += buf;
-      for (size_t k = 0; k < padding; ++k) text += "999\n" + std::string(900, 'c') + "\n";  // long records
+      for (size_t k = 0; k < c.padding; ++k) text += "999\n" + std::string(900, 'c') + "\n";  // long records
     }
     text += "0\nENDSEC\n0\nEOF\n";
     sim::dxf::ReadResult r = sim::dxf::readDxfText(text);
     ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
     ASSERT_EQ(r.model.size(), lines);
     for (size_t i = 0; i < lines; ++i) {
-      uint64_t handle = 0x100 + 7 * i;
+      uint64_t handle = 0x100 + c.step * i;
       ASSERT_EQ(sim::db::idOfHandle(handle), r.model[i].id) << std::hex << handle;
       ASSERT_EQ(sim::db::handleOf(r.model[i].id), handle);
     }
     EXPECT_EQ(sim::db::idOfHandle(sim::db::handleOf(sim::db::modelSpace())), sim::db::modelSpace());
     EXPECT_EQ(sim::db::idOfHandle(sim::db::handleOf(sim::db::layerId("0"))), sim::db::layerId("0"));
-    EXPECT_TRUE(sim::db::idOfHandle(0x100 + 7 * lines).isNull());
+    EXPECT_TRUE(sim::db::idOfHandle(0x100 + c.step * lines).isNull());
     EXPECT_TRUE(sim::db::idOfHandle(0x101).isNull());
   }
 }

@@ -188,7 +188,8 @@ class HandleTable {
   void rehash(size_t slots) {
     Zeroed<uint64_t> block(static_cast<uint64_t*>(std::calloc(slots, sizeof(uint64_t) + sizeof(uint32_t))));
     if (!block) std::abort();  // as the allocator does when memory runs out
-    sim::platform::adviseFilledWhole(block.get(), slots * (sizeof(uint64_t) + sizeof(uint32_t)));
+    // Not advised as filled whole: handles far apart (a hostile file's)
+    // would each take a huge page.
     block.swap(mBlock);
     const uint64_t* keys = block.get();
     const uint32_t* values = reinterpret_cast<const uint32_t*>(keys + mSlots);
