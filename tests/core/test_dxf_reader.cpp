@@ -662,3 +662,108 @@ TEST_F(DxfReaderTest, EntitiesMadeAsTheyAreReadOrOnceTheFileIsReadMakeOneDrawing
     EXPECT_EQ(streamed, atTheEnd) << name;
   }
 }
+
+// The reader takes the usual spellings of a group code (right-aligned in
+// three places, left-aligned, zero-padded, led by a tab, ended by CR) as the
+// same code, and a line stands where its first groups of each coordinate put
+// it, whatever their order.
+TEST_F(DxfReaderTest, GroupCodesReadHoweverTheyAreSpelledAndPointsFromTheirFirstGroups) {
+  // Each group as (code, value); `spell` writes the code.
+  const std::vector<std::pair<int, std::string>> groups = {
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "2A"}, {8, "WALLS"}, {62, "3"},     {20, "2.5"}, {10, "1.5"},
+      {10, "99"},     {30, "0.5"},     {11, "-4"},  {21, "8"}, {330, "1F"},  {0, "ENDSEC"}, {0, "EOF"}};
+  auto drawing = [&](std::string (*spell)(int), const char* end) {
+    std::string text;
+    for (const auto& g : groups) text += spell(g.first) + end + g.second + end;
+    return text;
+  };
+  struct Spelling {
+    const char* name;
+    std::string (*spell)(int);
+  };
+  const Spelling spellings[] = {
+      {"right-aligned", [](int c) { return std::string(c < 10    ? "  "
+                                                       : c < 100 ? " "
+                                                                 : "") +
+                                           std::to_string(c); }},
+      {"left-aligned", [](int c) { return std::to_string(c); }},
+      {"zero-padded", [](int c) { return std::string(c < 10    ? "00"
+                                                     : c < 100 ? "0"
+                                                               : "") +
+                                         std::to_string(c); }},
+      {"led by a tab", [](int c) { return "\t" + std::to_string(c); }},
+      {"with a space after", [](int c) { return std::to_string(c) + " "; }},
+  };
+  for (const Spelling& s : spellings)
+    for (const char* end : {"\n", "\r\n"}) {
+      sim::reset();
+      sim::dxf::ReadResult r = sim::dxf::readDxfText(drawing(s.spell, end));
+      std::string what = std::string(s.name) + (end[0] == '\r' ? ", CR LF" : "");
+      ASSERT_TRUE(r.ok) << what << ": " << r.line << ": " << r.message;
+      ASSERT_EQ(r.model.size(), 1u) << what;
+      EXPECT_EQ(r.model[0].handle, "2A") << what;
+      AcDbEntity* e = nullptr;
+      ASSERT_EQ(acdbOpenAcDbEntity(e, r.model[0].id, AcDb::kForRead), Acad::eOk) << what;
+      auto* line = dynamic_cast<AcDbLine*>(e);
+      ASSERT_NE(line, nullptr) << what;
+      // x from the first of two groups 10, y written before it, z given;
+      // the end's z missing: 0.
+      auto xyz = [](const AcGePoint3d& p) { return std::vector<double>{p.x, p.y, p.z}; };
+      EXPECT_EQ(xyz(line->startPoint()), (std::vector<double>{1.5, 2.5, 0.5})) << what;
+      EXPECT_EQ(xyz(line->endPoint()), (std::vector<double>{-4, 8, 0})) << what;
+      EXPECT_EQ(line->colorIndex(), 3) << what;
+      char* layer = line->layer();
+      EXPECT_STREQ(layer, "WALLS") << what;
+      acutDelString(layer);
+      line->close();
+    }
+  // What only looks like a code is none, however short.
+  for (const char* bad : {"1 0", " 1x", "x10", "-1 "}) {
+    sim::reset();
+    std::string text = "0\nSECTION\n2\nENTITIES\n0\nLINE\n" + std::string(bad) + "\n1\n0\nENDSEC\n0\nEOF\n";
+    sim::dxf::ReadResult r = sim::dxf::readDxfText(text);
+    EXPECT_FALSE(r.ok) << bad;
+    EXPECT_EQ(r.line, 7) << bad;
+    EXPECT_NE(r.message.find("expected a group code"), std::string::npos) << bad << ": " << r.message;
+  }
+}
+
+// Every handle of a drawing finds its entity, in a drawing of more entities
+// than its size suggests (short records) and in one of fewer (long ones),
+// so that the handle table grows past the room it was given and stays
+// sound where it was given more than it needed; and with handles far apart.
+TEST_F(DxfReaderTest, EveryHandleFindsItsEntityWhateverRoomTheTableWasGiven) {
+  struct Case {
+    size_t padding;  // comments of 900 characters a record
+    uint64_t step;   // between handles: in runs, or far apart
+  };
+  for (Case c : {Case{0, 7}, Case{3, 7}, Case{0, 0x123456789AB}}) {
+    sim::reset();
+    const size_t lines = c.padding ? 300 : c.step > 7 ? 2000 : 20000;
+    // Tables and blocks first and a seed above every handle: the entities
+    // are made as they are read, the table given room by the file's size.
+    std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$HANDSEED\n5\nFFFFFFFFFFFFFF\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    char buf[160];
+    for (size_t i = 0; i < lines; ++i) {
+      std::snprintf(buf, sizeof buf, "0\nLINE\n5\n%llX\n10\n%zu\n20\n0\n11\n%zu\n21\n1\n",
+                    (unsigned long long)(0x100 + c.step * i), i, i);
+      text += buf;
+      for (size_t k = 0; k < c.padding; ++k) text += "999\n" + std::string(900, 'c') + "\n";  // long records
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    sim::dxf::ReadResult r = sim::dxf::readDxfText(text);
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+    ASSERT_EQ(r.model.size(), lines);
+    for (size_t i = 0; i < lines; ++i) {
+      uint64_t handle = 0x100 + c.step * i;
+      ASSERT_EQ(sim::db::idOfHandle(handle), r.model[i].id) << std::hex << handle;
+      ASSERT_EQ(sim::db::handleOf(r.model[i].id), handle);
+    }
+    EXPECT_EQ(sim::db::idOfHandle(sim::db::handleOf(sim::db::modelSpace())), sim::db::modelSpace());
+    EXPECT_EQ(sim::db::idOfHandle(sim::db::handleOf(sim::db::layerId("0"))), sim::db::layerId("0"));
+    EXPECT_TRUE(sim::db::idOfHandle(0x100 + c.step * lines).isNull());
+    EXPECT_TRUE(sim::db::idOfHandle(0x101).isNull());
+  }
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -132,53 +133,78 @@ bool EntityCore::wireframe(std::vector<std::vector<AcGePoint3d>>&, const AcGeMat
 namespace {
 
 // Object ids (their place in the table) by handle, in one open table of
-// half-filled slots: a drawing has as many handles as objects.
+// half-filled slots: a drawing has as many handles as objects. The slots
+// come zeroed from the system (calloc), so that a table made large for a
+// large drawing costs memory only where handles fall.
 class HandleTable {
  public:
   // The id of a handle; 0 when no object has it.
   uint32_t find(uint64_t handle) const {
-    if (mKeys.empty() || handle == 0) return 0;
-    for (size_t i = slot(handle);; i = (i + 1) & (mKeys.size() - 1)) {
+    if (mSlots == 0 || handle == 0) return 0;
+    for (size_t i = slot(handle);; i = (i + 1) & (mSlots - 1)) {
       if (mKeys[i] == handle) return mValues[i];
       if (mKeys[i] == 0) return 0;
     }
   }
   bool has(uint64_t handle) const { return find(handle) != 0; }
+  // Room for `more` handles without growing.
+  void reserve(size_t more) {
+    size_t slots = std::max<size_t>(mSlots, 64);
+    while (2 * (mCount + more) > slots) slots *= 2;
+    if (slots > mSlots) rehash(slots);
+  }
   // Enters a handle no object has yet (never 0).
   void add(uint64_t handle, uint32_t id) {
-    if (2 * (mCount + 1) > mKeys.size()) grow();
+    if (2 * (mCount + 1) > mSlots) rehash(std::max<size_t>(64, 2 * mSlots));
     size_t i = slot(handle);
-    while (mKeys[i] != 0) i = (i + 1) & (mKeys.size() - 1);
+    while (mKeys[i] != 0) i = (i + 1) & (mSlots - 1);
     mKeys[i] = handle;
     mValues[i] = id;
     ++mCount;
   }
   void clear() {
-    std::vector<uint64_t>().swap(mKeys);
-    std::vector<uint32_t>().swap(mValues);
+    mBlock.reset();
+    mKeys = nullptr;
+    mValues = nullptr;
+    mSlots = 0;
     mCount = 0;
   }
 
  private:
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  template <class T>
+  using Zeroed = std::unique_ptr<T[], Free>;
+
   // Files number their objects in runs: handles that follow each other
   // take slots that follow each other (one cache line serves several),
   // and the high bits folded in keep handles far apart from meeting.
   size_t slot(uint64_t handle) const {
-    return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mKeys.size() - 1);
+    return size_t(handle ^ (handle >> 17) ^ (handle >> 31) ^ (handle >> 47)) & (mSlots - 1);
   }
-  void grow() {
-    std::vector<uint64_t> keys;
-    std::vector<uint32_t> values;
-    keys.swap(mKeys);
-    values.swap(mValues);
-    mKeys.assign(std::max<size_t>(64, 2 * keys.size()), 0);
-    mValues.assign(mKeys.size(), 0);
+  // Keys and values in one block: a large one the system maps apart and
+  // takes back whole when it is freed.
+  void rehash(size_t slots) {
+    Zeroed<uint64_t> block(static_cast<uint64_t*>(std::calloc(slots, sizeof(uint64_t) + sizeof(uint32_t))));
+    if (!block) std::abort();  // as the allocator does when memory runs out
+    // Not advised as filled whole: handles far apart (a hostile file's)
+    // would each take a huge page.
+    block.swap(mBlock);
+    const uint64_t* keys = block.get();
+    const uint32_t* values = reinterpret_cast<const uint32_t*>(keys + mSlots);
+    size_t old = mSlots;
+    mSlots = slots;
+    mKeys = mBlock.get();
+    mValues = reinterpret_cast<uint32_t*>(mKeys + slots);
     mCount = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < old; ++i)
       if (keys[i] != 0) add(keys[i], values[i]);
   }
-  std::vector<uint64_t> mKeys;  // 0: an empty slot
-  std::vector<uint32_t> mValues;
+  Zeroed<uint64_t> mBlock;    // the keys, then the values
+  uint64_t* mKeys = nullptr;  // 0: an empty slot
+  uint32_t* mValues = nullptr;
+  size_t mSlots = 0;  // a power of two, or 0
   size_t mCount = 0;
 };
 
@@ -528,7 +554,7 @@ AcDbObjectId addEntity(std::unique_ptr<EntityCore> entity, const EntityProps& pr
   AcDbObjectId id = addObject(std::move(entity), block, props.handle);
   if (id.isNull()) return id;
   owner->mEntities.push_back(id);
-  contentsChanged(block);
+  if (!owner->mLayout) ++dwg().blockContents;  // contentsChanged(block), its owner known
   if (block == modelSpace()) {
     // One computation of the extents serves the index and the drawing's.
     Extents ext;
@@ -723,6 +749,15 @@ void deferIndexing(bool defer) {
   if (defer || !was) return;
   publishExtents();
   if (d.index.hasStaged()) d.index.insertStaged();
+}
+
+void expectEntities(size_t count) {
+  Drawing& d = dwg();
+  d.objects.reserve(d.objects.size() + count);
+  sim::platform::adviseFilledWhole(d.objects.data(), d.objects.capacity() * sizeof(d.objects[0]));
+  d.handles.reserve(count);
+  if (d.deferIndex) d.index.reserveStaged(count);
+  if (auto* model = findAs<BlockRecord>(modelSpace())) model->mEntities.reserve(model->mEntities.size() + count);
 }
 
 AcDbObjectId currentLayout() { return dwg().layout.isNull() ? paperSpace() : dwg().layout; }

@@ -251,6 +251,9 @@ HOSTAPI AcDbObjectId pickAt(const PickQuery& q, bool nested, std::vector<AcDbObj
 // all at once at the end, and the drawing's extents reach EXTMIN and EXTMAX
 // then: deferIndexing(true) before, (false) after.
 HOSTAPI void deferIndexing(bool defer);
+// Room for about `count` more entities of model space in the drawing's
+// tables, so that a large drawing read is not copied as they grow.
+HOSTAPI void expectEntities(size_t count);
 // Every drawn entity the pick square meets (not only the nearest), of model
 // space or, with TILEMODE 0, of the current layout; in no particular order.
 HOSTAPI std::vector<AcDbObjectId> entitiesAt(const PickQuery& q);

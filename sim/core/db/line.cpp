@@ -74,11 +74,13 @@ AcDbObjectId makeLine(const resbuf* groups, const EntityProps& props) {
 
 AcDbObjectId addLine(const EntityProps& props, const AcGePoint3d& start, const AcGePoint3d& end,
                      const AcGeVector3d& normal, double thickness) {
-  if (normal.length() < 1e-12) return AcDbObjectId();
+  // The Z axis, nearly every line's, is a unit vector already.
+  bool zAxis = normal.x == 0 && normal.y == 0 && normal.z == 1;
+  if (!zAxis && normal.length() < 1e-12) return AcDbObjectId();
   auto l = std::make_unique<Line>();
   l->mStart = start;
   l->mEnd = end;
-  AcGeVector3d n = normal.normal();
+  AcGeVector3d n = zAxis ? normal : normal.normal();
   if (!(n.x == 0 && n.y == 0 && n.z == 1) || thickness != 0)
     l->mExtrusion = std::make_unique<const Line::Extrusion>(Line::Extrusion{n, thickness});
   return addEntity(std::move(l), props);

@@ -9,6 +9,8 @@
 #include <boost/iterator/function_output_iterator.hpp>
 #include <vector>
 
+#include "sim/platform/system.h"
+
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
@@ -33,6 +35,12 @@ SpatialIndex::~SpatialIndex() = default;
 void SpatialIndex::insert(uint32_t id, const Box2& box) { mTree->tree.insert(Entry(toBox(box), id)); }
 
 void SpatialIndex::stage(uint32_t id, const Box2& box) { mTree->staged.emplace_back(toBox(box), id); }
+
+void SpatialIndex::reserveStaged(size_t more) {
+  auto& s = mTree->staged;
+  s.reserve(s.size() + more);
+  sim::platform::adviseFilledWhole(s.data(), s.capacity() * sizeof(Entry));
+}
 
 void SpatialIndex::unstage(uint32_t id) {
   auto& s = mTree->staged;

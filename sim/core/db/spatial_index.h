@@ -42,6 +42,8 @@ class SpatialIndex {
   // They are kept in the index's own form, so that packing copies them once.
   void stage(uint32_t id, const Box2& box);
   void unstage(uint32_t id);
+  // Room for `more` staged entries.
+  void reserveStaged(size_t more);
   bool hasStaged() const;
   void insertStaged();
   // False when no entry with that id and box is there.

@@ -51,6 +51,11 @@ const VarRule kShortVars[] = {{"$LUNITS", 1, 5},   {"$LUPREC", 0, 8},    {"$AUNI
 // never meets them taken by the drawing's own records.
 constexpr uint64_t kLargestFileHandle = uint64_t(1) << 60;
 
+// About the fewest bytes of text an entity takes as writers write it (a
+// line with its handle, layer and subclass markers takes some 180): the
+// drawing's tables are made room in by the file's size over it.
+constexpr size_t kEntityTextBytes = 160;
+
 }  // namespace
 
 // Builds one drawing from one file's records, stage by stage; the first
@@ -88,7 +93,7 @@ class DrawingBuilder::Builder {
     uint64_t seed = 0;
     bool seeded = handleSeed(seed) && seed > mFile.largestHandle;
     mTaken = mFile.section("TABLES") && mFile.section("BLOCKS") && (seeded || mFile.largestHandle == 0);
-    if (mTaken) start();
+    if (mTaken && start()) expectEntities(mFile.text.size() / kEntityTextBytes);
     return mTaken;
   }
 
@@ -124,9 +129,9 @@ class DrawingBuilder::Builder {
   bool finish() {
     if (!start()) return false;
     if (!mTaken) {
-      if (const Section* s = mFile.section("ENTITIES");
-          s && !addEntities(s->records, 0, s->records.size(), AcDbObjectId(), true))
-        return false;
+      const Section* s = mFile.section("ENTITIES");
+      if (s) expectEntities(s->records.size());
+      if (s && !addEntities(s->records, 0, s->records.size(), AcDbObjectId(), true)) return false;
     }
     if (!mOk) return false;
     if (!(objects() && imageDefinitions() && layouts() && deferred() && binaryBodies())) return false;
@@ -179,6 +184,18 @@ class DrawingBuilder::Builder {
     if (handleSeed(seed)) floor = std::max(floor, seed);
     sim::db::reserveHandles(floor);
   }
+
+  // Room in the drawing's tables and the result's list for about `count`
+  // entities of model space. Only where the address space is large: the
+  // room is taken, not touched, so that an estimate too high costs nothing.
+  void expectEntities(size_t count) {
+    if (sizeof(void*) < 8) return;
+    sim::db::expectEntities(count);
+    mResult.model.reserve(count);
+  }
+
+  // Whether a step went without a fault; a fault is recorded.
+  bool taken(const Fault& f) { return !f.any() || fail(f.line, f.message); }
 
   // Records the fault; answers false so that a stage can return it.
   bool fail(int line, const std::string& message) {
@@ -251,7 +268,7 @@ class DrawingBuilder::Builder {
     if (!parseHandle(g->value, h)) return fail(g->line, "bad handle '" + std::string(g->value.substr(0, 20)) + "'");
     // As the file spells it.
     size_t b = g->value.find_first_not_of(" \t"), e = g->value.find_last_not_of(" \t\r");
-    text = std::string(g->value.substr(b, e - b + 1));
+    text.assign(g->value.data() + b, e - b + 1);
     if (h == 0) return true;
     if (!repeatable && !mFileHandles.add(h)) {
       // A handle an earlier record of the file has: this one gets one of
@@ -617,11 +634,12 @@ class DrawingBuilder::Builder {
   // handles and extended data too.
   bool make(const Record& r, const std::vector<const Record*>& children, const EntityProps& props, AcDbObjectId& id) {
     XData xdata;
-    Fault f = extendedDataOf(r, xdata);
-    if (!f.any()) f = makeEntity(r, children, props, xdata, mContext, id);
-    if (!f.any()) f = attachXData(id, xdata);
+    // Each step's fault made once, not assigned over the last: this runs
+    // for every entity.
+    bool made = taken(extendedDataOf(r, xdata)) && taken(makeEntity(r, children, props, xdata, mContext, id)) &&
+                taken(attachXData(id, xdata));
     freeXData(xdata);
-    if (f.any()) return fail(f.line, f.message);
+    if (!made) return false;
     // Image definitions are objects of the OBJECTS section, read last.
     if (r.type == "IMAGE")
       if (const Group* g = r.find(340)) mImages.emplace_back(id, std::string(g->value));
@@ -638,10 +656,9 @@ class DrawingBuilder::Builder {
         if (!recordHandle(*children[k], handle, free, true)) return false;
         if (!handle.empty()) mResult.model.noteHandle(atts[k], handle);
         XData ax;
-        f = extendedDataOf(*children[k], ax);
-        if (!f.any()) f = attachXData(atts[k], ax);
+        bool attached = taken(extendedDataOf(*children[k], ax)) && taken(attachXData(atts[k], ax));
         freeXData(ax);
-        if (f.any()) return fail(f.line, f.message);
+        if (!attached) return false;
       }
     }
     return true;

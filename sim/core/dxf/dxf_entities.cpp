@@ -59,6 +59,7 @@ const EntityKind* kindOf(std::string_view type);
 
 Fault normalOf(const Record& r, const EntityKind* kind, AcGeVector3d& n) {
   n = r.vector(210, AcGeVector3d::kZAxis);
+  if (n.x == 0 && n.y == 0 && n.z == 1) return Fault{};  // nearly every entity's, a unit vector already
   if (n.length() < 1e-12) {
     if (kind && kind->placed) return bad(r.lineOf(210), "bad extrusion direction (0, 0, 0)");
     n = AcGeVector3d::kZAxis;
@@ -480,6 +481,7 @@ const resbuf* XData::of(const std::string& app) const {
 }
 
 Fault extendedDataOf(const Record& r, XData& out) {
+  if (!r.extended) return Fault{};
   resbuf** tail = nullptr;
   for (size_t i = 0; i < r.groups.size(); ++i) {
     const Group& g = r.groups[i];
@@ -525,9 +527,10 @@ void freeXData(XData& x) {
 }
 
 Fault entityProperties(const Record& r, EntityProps& p) {
-  p.layer = r.text(8, "0");
+  // A name missing or empty is the default's (made only then).
+  p.layer = r.text(8);
   if (p.layer.empty()) p.layer = "0";
-  p.linetype = r.text(6, "BYLAYER");
+  p.linetype = r.text(6);
   if (p.linetype.empty()) p.linetype = "BYLAYER";
   long color = r.integer(62, 256);
   if (color < -257 || color > 257) return bad(r.lineOf(62), "bad colour " + std::to_string(color));

@@ -41,10 +41,11 @@ size_t EntityList::add(AcDbObjectId id, std::string_view type) {
 
 void EntityList::noteHandle(AcDbObjectId id, const std::string& handle) {
   if (id.isNull()) return;
-  if (handle == spelledHandle(sim::db::handleOf(id)))
-    mHandles.erase(id.asOldId());
-  else
+  if (handle == spelledHandle(sim::db::handleOf(id))) {
+    if (!mHandles.empty()) mHandles.erase(id.asOldId());
+  } else {
     mHandles[id.asOldId()] = handle;
+  }
 }
 
 std::string ReadResult::describeFault(const std::string& path) const {

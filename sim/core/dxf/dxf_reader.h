@@ -63,6 +63,11 @@ class HOSTAPI EntityList {
 
   // Appends an entity (or a place for one made later); answers its place.
   size_t add(AcDbObjectId id, std::string_view type);
+  // Room for `more` entities.
+  void reserve(size_t more) {
+    mIds.reserve(mIds.size() + more);
+    mTypes.reserve(mTypes.size() + more);
+  }
   void set(size_t place, AcDbObjectId id) { mIds[place] = id; }
   // Notes the file's spelling of an entity's handle when the drawing
   // spells it otherwise.

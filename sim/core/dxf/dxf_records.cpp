@@ -28,11 +28,25 @@ long long boundedInteger(double d) {
   return (long long)d;
 }
 
-bool numberCode(int code) {
-  ValueKind k = valueKindOf(code);
+bool numberKind(ValueKind k) {
   return k == ValueKind::Real || k == ValueKind::Int16 || k == ValueKind::Int32 || k == ValueKind::Int64 ||
          k == ValueKind::Bool;
 }
+
+// Whether each code a file may use carries a number, looked up once: every
+// value read asks.
+class NumberCodes {
+ public:
+  NumberCodes() {
+    for (int c = 0; c < kCodes; ++c) mNumber[c] = numberKind(valueKindOf(c));
+  }
+  bool operator()(int code) const { return code >= 0 && code < kCodes ? mNumber[code] : numberKind(valueKindOf(code)); }
+
+ private:
+  static constexpr int kCodes = 1072;  // 0 to 1071, the codes a file may have
+  bool mNumber[kCodes];
+};
+const NumberCodes numberCode;
 
 // The text of a value, null-terminated for strtod and strtoll (a value is
 // one line: it fits the buffer, cut otherwise).
@@ -127,11 +141,13 @@ std::string decodeText(std::string_view raw, const TextEncoding& enc) {
   if (!s.empty() && s.back() == '\r') s.pop_back();
   // Plain ASCII without escapes, as nearly every name is, stays as it is.
   bool plain = true;
-  for (char c : s)
+  for (char c : s) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') continue;  // printable ASCII, the code page's as it is
     if ((unsigned char)c >= 0x80 || c == '\\' || isControl(c)) {
       plain = false;
       break;
     }
+  }
   if (plain) return s;
   s = enc.utf8 ? sim::codec::fromUtf8(sim::codec::kAnsiCodePage, s)
                : sim::codec::recode(enc.codePage, sim::codec::kAnsiCodePage, s);
@@ -186,14 +202,33 @@ std::string Record::text(int code, const std::string& fallback) const {
   return decodeText(g->value, encoding ? *encoding : plain);
 }
 
+// One walk for the three: a point is looked for in nearly every entity.
+void Record::coordinates(int code, const Group* (&found)[3]) const {
+  found[0] = found[1] = found[2] = nullptr;
+  bool wanted[3] = {mayHave(code), mayHave(code + 10), mayHave(code + 20)};
+  if (!(wanted[0] || wanted[1] || wanted[2])) return;
+  int missing = int(wanted[0]) + int(wanted[1]) + int(wanted[2]);
+  for (const Group& g : groups) {
+    unsigned step = unsigned(g.code - code);  // 0, 10 or 20 for the three
+    if (step > 20 || step % 10 != 0 || found[step / 10]) continue;
+    found[step / 10] = &g;
+    if (--missing == 0) return;
+  }
+}
+
 AcGePoint3d Record::point(int code, const AcGePoint3d& fallback) const {
-  if (!has(code) && !has(code + 10)) return fallback;
-  return AcGePoint3d(real(code, fallback.x), real(code + 10, fallback.y), real(code + 20, fallback.z));
+  const Group* c[3];
+  coordinates(code, c);
+  if (!c[0] && !c[1]) return fallback;
+  return AcGePoint3d(c[0] ? c[0]->real() : fallback.x, c[1] ? c[1]->real() : fallback.y,
+                     c[2] ? c[2]->real() : fallback.z);
 }
 
 AcGeVector3d Record::vector(int code, const AcGeVector3d& fallback) const {
-  if (!has(code) && !has(code + 10) && !has(code + 20)) return fallback;
-  return AcGeVector3d(real(code, 0), real(code + 10, 0), real(code + 20, 0));
+  const Group* c[3];
+  coordinates(code, c);
+  if (!c[0] && !c[1] && !c[2]) return fallback;
+  return AcGeVector3d(c[0] ? c[0]->real() : 0, c[1] ? c[1]->real() : 0, c[2] ? c[2]->real() : 0);
 }
 
 int Record::lineOf(int code) const {

@@ -81,10 +81,15 @@ class Record {
   AcGeVector3d vector(int code, const AcGeVector3d& fallback) const;
   // The line of the first group with the code, else the record's line.
   int lineOf(int code) const;
+  // The first groups of codes code, code + 10 and code + 20 (null where
+  // missing), found in one walk.
+  void coordinates(int code, const Group* (&found)[3]) const;
 
   // Bit c % 64 for every code c it has: most codes looked for are missing.
   uint64_t codes = 0;
   bool mayHave(int code) const { return (codes >> (unsigned(code) & 63)) & 1; }
+  // Whether it has a group of code 1000 or above (extended data): few do.
+  bool extended = false;
 };
 
 // Text of the file in the editor's code page, with \U+XXXX escapes resolved
@@ -104,9 +109,15 @@ class GroupStore {
  public:
   // The next groups are a new record's.
   void beginRecord() { mRecordStart = mUsed; }
-  void push(const Group& g) {
+  // A group, written field by field where it stands (a copy of a whole
+  // group made just before stalls the copy on the write it waits for).
+  void push(int code, int line, const char* value, size_t size, double number) {
     if (mUsed == mCapacity) grow();
-    new (&mBlocks.back()[mUsed++]) Group(g);
+    Group* g = new (&mBlocks.back()[mUsed++]) Group;
+    g->code = code;
+    g->line = line;
+    g->value = std::string_view(value, size);
+    g->number = number;
   }
   // The groups of the record being read.
   GroupSpan record() const {

@@ -66,9 +66,13 @@ struct View {
   std::string_view view() const { return std::string_view(b, size()); }
 };
 
+// A space, tab or carriage return: what a value is trimmed of. One test
+// for nearly every character, which lies above them all.
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r'); }
+
 View trimmed(View v) {
-  while (v.b < v.e && (*v.b == ' ' || *v.b == '\t' || *v.b == '\r')) ++v.b;
-  while (v.e > v.b && (v.e[-1] == ' ' || v.e[-1] == '\t' || v.e[-1] == '\r')) --v.e;
+  while (v.b < v.e && isBlank(*v.b)) ++v.b;
+  while (v.e > v.b && isBlank(v.e[-1])) --v.e;
   return v;
 }
 
@@ -229,7 +233,7 @@ class Collector {
 
   // Any other group: raw is the value without its line end, value the same
   // trimmed.
-  void group(int code, int lineNo, View raw, View value, double number) {
+  [[gnu::always_inline]] void group(int code, int lineNo, View raw, View value, double number) {
     ++mGroupsInRecord;
     if (mCountsWatched) watch(code, lineNo, number);
     if (code == 999) return;  // a comment
@@ -237,21 +241,22 @@ class Collector {
       named(value.str());
       return;
     }
+    if (mRecord) {
+      if ((code == 5 && mRecord->type != "DIMSTYLE") || (code == 105 && mRecord->type == "DIMSTYLE")) {
+        uint64_t h = 0;
+        if (parseHandle(raw.view(), h)) mFile.largestHandle = std::max(mFile.largestHandle, h);
+      }
+      mRecord->codes |= uint64_t(1) << (unsigned(code) & 63);
+      if (code >= 1000) mRecord->extended = true;
+      mFile.sections.back().groups.push(code, lineNo, raw.b, raw.size(), number);
+      return;
+    }
+    if (!mInHeader) return;
     Group g;
     g.code = code;
     g.line = lineNo;
     g.value = raw.view();
     g.number = number;
-    if (mRecord) {
-      if ((code == 5 && mRecord->type != "DIMSTYLE") || (code == 105 && mRecord->type == "DIMSTYLE")) {
-        uint64_t h = 0;
-        if (parseHandle(g.value, h)) mFile.largestHandle = std::max(mFile.largestHandle, h);
-      }
-      mRecord->codes |= uint64_t(1) << (unsigned(code) & 63);
-      mFile.sections.back().groups.push(g);
-      return;
-    }
-    if (!mInHeader) return;
     if (code == 9) {
       endVariable();
       // Only names of variables open one, as "$ACADVER".
@@ -436,8 +441,31 @@ class Structure {
   bool sawSection() const { return mSawSection; }
 
   // One group; false, with the fault in the result, when it breaks the
-  // structure.
-  bool group(int code, int at, View raw, View v, double number) {
+  // structure. Nearly every group goes straight to the collector.
+  [[gnu::always_inline]] bool group(int code, int at, View raw, View v, double number) {
+    if (code == 0 || code == 1 || code == 9) return structural(code, at, raw, v, number);
+    ++mResult.pairs;
+    if (mCollector) mCollector->group(code, at, raw, v, number);
+    return true;
+  }
+
+  // The end of the file, at `at`: the result.
+  ScanResult end(int at) {
+    if (!mSawSection) return fail(at, "not a DXF file (no SECTION)");
+    if (!mSawEof) return fail(at, mDepth > 0 ? "truncated: the file ends inside a section" : "truncated: EOF missing");
+    mResult.ok = true;
+    return mResult;
+  }
+
+  bool fault(int at, const std::string& message) {
+    mResult = fail(at, message);
+    return false;
+  }
+
+ private:
+  // A group of a code that opens a record, a section or a header variable
+  // (0), or may be the version (1 after $ACADVER).
+  bool structural(int code, int at, View raw, View v, double number) {
     ++mResult.pairs;
     if (mWantVersion && code == 1) {
       mResult.version = v.str();
@@ -465,20 +493,6 @@ class Structure {
     return true;
   }
 
-  // The end of the file, at `at`: the result.
-  ScanResult end(int at) {
-    if (!mSawSection) return fail(at, "not a DXF file (no SECTION)");
-    if (!mSawEof) return fail(at, mDepth > 0 ? "truncated: the file ends inside a section" : "truncated: EOF missing");
-    mResult.ok = true;
-    return mResult;
-  }
-
-  bool fault(int at, const std::string& message) {
-    mResult = fail(at, message);
-    return false;
-  }
-
- private:
   ScanResult& mResult;
   Collector* mCollector;
   int mDepth = 0;  // inside a SECTION
@@ -653,6 +667,17 @@ class Lines {
 // after spaces (nearly every code is); `text` is what stands for it, for a
 // message. False when the line is no group code.
 bool readCodeLine(View line, bool afterEof, int& code, View& text) {
+  // Most writers right-align codes in three places: "  0", " 10", "330".
+  if (line.size() == 3 && !afterEof) {
+    const char* d = line.b;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(d[2]) && (digit(d[1]) ? digit(d[0]) || d[0] == ' ' : d[1] == ' ' && d[0] == ' ')) {
+      auto value = [](char c) { return c == ' ' ? 0 : c - '0'; };  // spaces lead only
+      code = value(d[0]) * 100 + value(d[1]) * 10 + (d[2] - '0');
+      text = View{d[0] != ' ' ? d : d[1] != ' ' ? d + 1 : d + 2, line.e};
+      return true;
+    }
+  }
   code = 0;
   const char* c = line.b;
   while (c < line.e && *c == ' ') ++c;
@@ -736,7 +761,11 @@ ScanResult textPass(std::string_view text, Collector* collector) {
     if (collector) collector->line(lineNo, valueLine.size());
     View raw = valueLine;
     while (!raw.empty() && raw.e[-1] == '\r') --raw.e;
-    View v = trimmed(raw);
+    // Trimmed here, not by trimmed(): the view stays in registers, where
+    // a copy returned and read back whole stalls on its two halves.
+    View v = raw;
+    while (v.b < v.e && isBlank(*v.b)) ++v.b;
+    while (v.e > v.b && isBlank(v.e[-1])) --v.e;
     double number = 0;
     if (!readNumber(code, v, lineNo, number, r)) return r;
     if (!structure.group(code, lineNo, raw, v, number)) return r;
