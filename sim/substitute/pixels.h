@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "host/win32.h"
-#include "sim/platform/display_list.h"
+
+// Named only: the screen rasterizes a list its callers build, and what
+// includes this need not compile the list's header.
+namespace sim::draw {
+struct DisplayList;
+}
 
 namespace sim::win {
 

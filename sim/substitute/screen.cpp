@@ -10,6 +10,7 @@
 
 #include "sim/core/world.h"
 #include "sim/platform/control.h"
+#include "sim/platform/display_list.h"
 #include "sim/platform/screen.h"
 #include "sim/substitute/internal.h"
 
