@@ -5,7 +5,7 @@
 //                       the target at most 3.5;
 //   DescribeAll/NAME    describe-all of a repository drawing beside the
 //                       reference-facts script computing the same facts with
-//                       ezdxf (bench/reference_facts.py, Debian's
+//                       ezdxf (tests/drawings/reference_facts.py, Debian's
 //                       python3-ezdxf): "x_faster_than_the_script", the
 //                       target at least 10; "one_process_ms" the same
 //                       describe-all kept to one process (--jobs 1);
@@ -34,7 +34,7 @@
 namespace {
 
 const std::string kEditor = VISTREL_EDITOR_PATH;
-const std::string kScript = VISTREL_BENCH_DIR "/reference_facts.py";
+const std::string kScript = VISTREL_DRAWINGS_DIR "/reference_facts.py";
 const std::string kPython = "/usr/bin/python3";
 
 // A folder of this run's own, its files removed at the end.
