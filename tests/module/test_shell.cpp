@@ -201,7 +201,7 @@ TEST_F(Shell, InvokeRunsOnlyTheCodesOfTheModulesFunctions) {
     if (c.answer == AcRx::kRetError) {
       EXPECT_EQ(value, nullptr) << "the LISP function must not run";
     }
-    sim::editor::freeChain(value);
+    sim::rb::freeChain(value);
   }
 }
 

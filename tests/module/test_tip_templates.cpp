@@ -171,8 +171,8 @@ TEST_F(TipTemplates, HideShowsNoTipAndTheLispFunctionAnswersNil) {
     AcRx::AppRetCode status;
     resbuf* value = module->invoke("VistrelTip", &arg, &status);
     EXPECT_EQ(status, AcRx::kRetOK);
-    EXPECT_EQ(sim::editor::formatLisp(value), answer);
-    sim::editor::freeChain(value);
+    EXPECT_EQ(sim::rb::formatLisp(value), answer);
+    sim::rb::freeChain(value);
   }
   EXPECT_TRUE(sim::balanced(family_tips::describeKinds())) << sim::accountReport();
 }

@@ -52,7 +52,7 @@ LispAnswer callVistrel(Editor& editor, std::initializer_list<short> types, short
       a.interval = r->rbnext->resval.rint;
     }
   }
-  sim::editor::freeChain(r);
+  sim::rb::freeChain(r);
   return a;
 }
 

@@ -96,10 +96,10 @@ int runDescribeAll(const EditorOptions& options) {
   // Tips switched off in the given settings are still described, by Peek.
   AcRx::AppRetCode status = AcRx::kRetOK;
   resbuf* settings = session.module()->invoke("Vistrel", nullptr, &status);
-  if (sim::editor::formatLisp(settings).compare(0, 4, "(nil") == 0)
+  if (sim::rb::formatLisp(settings).compare(0, 4, "(nil") == 0)
     std::cerr << "describe-all: tips are switched off in " << options.session.storage.registry
               << "; each entity is described as Peek describes it\n";
-  sim::editor::freeChain(settings);
+  sim::rb::freeChain(settings);
   DescribeAllReport report = describeAll(session, std::cout, options.json, progressBarFits() ? &std::cerr : nullptr,
                                          options.handle, DescribeAllPart{options.part, options.parts}, options.jobs);
   if (Failure f = session.close(); f.any()) return fail(f);

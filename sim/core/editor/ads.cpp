@@ -34,8 +34,8 @@ AdsState& as() {
 }
 
 void resetAds() {
-  freeChain(as().invokeArgs);
-  freeChain(as().invokeResult);
+  rb::freeChain(as().invokeArgs);
+  rb::freeChain(as().invokeResult);
   as() = AdsState();
 }
 
@@ -80,9 +80,9 @@ bool runCommand(const std::string& typed) {
 }
 
 void beginInvoke(short code, const resbuf* args) {
-  freeChain(as().invokeArgs);
-  freeChain(as().invokeResult);
-  as().invokeArgs = copyChain(args);
+  rb::freeChain(as().invokeArgs);
+  rb::freeChain(as().invokeResult);
+  as().invokeArgs = rb::copyChain(args);
   as().invokeResult = nullptr;
   as().invokeCode = code;
   as().invoking = true;
@@ -91,7 +91,7 @@ void beginInvoke(short code, const resbuf* args) {
 resbuf* endInvoke() {
   resbuf* r = as().invokeResult;
   as().invokeResult = nullptr;
-  freeChain(as().invokeArgs);
+  rb::freeChain(as().invokeArgs);
   as().invokeArgs = nullptr;
   as().invokeCode = -1;
   as().invoking = false;
@@ -150,15 +150,15 @@ resbuf* ads_getargs(void) { return as().invoking ? as().invokeArgs : nullptr; }
 
 int ads_retlist(const resbuf* rb) {
   if (!as().invoking) return RTERROR;
-  freeChain(as().invokeResult);
-  as().invokeResult = copyChain(rb);
+  rb::freeChain(as().invokeResult);
+  as().invokeResult = rb::copyChain(rb);
   return RTNORM;
 }
 
 int ads_retnil(void) {
   if (!as().invoking) return RTERROR;
-  freeChain(as().invokeResult);
-  as().invokeResult = copyChain(nullptr);
+  rb::freeChain(as().invokeResult);
+  as().invokeResult = rb::copyChain(nullptr);
   return RTNORM;
 }
 

@@ -127,10 +127,4 @@ class HOSTAPI ArxModule {
 // What acrx_abort was called with, and the exit status it ends the run with.
 constexpr int kAbortExitStatus = 70;
 
-// The result-buffer helpers, for the editor and its callers.
-using rb::copyChain;
-using rb::formatLisp;
-using rb::freeChain;
-using rb::handOut;
-
 }  // namespace sim::editor

@@ -344,7 +344,7 @@ Value fromChain(const resbuf*& rb) {
     case RTNIL:
     case RTNONE:
     case RTVOID: break;
-    default: v = Value{Value::Other, 0, 0, formatLisp(rb), {}}; break;
+    default: v = Value{Value::Other, 0, 0, rb::formatLisp(rb), {}}; break;
   }
   rb = rb->rbnext;
   return v;
@@ -387,7 +387,7 @@ Value call(const Value& form) {
   AcRx::AppRetCode status = AcRx::kRetOK;
   resbuf* result = f->module->invokeCode(f->code, args.head(), &status);
   Value value = valueOf(result);
-  freeChain(result);
+  rb::freeChain(result);
   if (status != AcRx::kRetOK) throw LispError{"ADS request error"};
   return value;
 }

@@ -101,7 +101,7 @@ std::string option(const char* str) {
 resbuf* node(short type) {
   resbuf tmp{};
   tmp.restype = type;
-  return copyChain(&tmp);
+  return rb::copyChain(&tmp);
 }
 
 void append(resbuf**& tail, resbuf* n) {
@@ -192,13 +192,13 @@ int selectIds(const std::vector<AcDbObjectId>& ids, ads_name out) {
 // One chain of ads_ssgetfirst: a new set of the entities, or RTNONE.
 resbuf* firstChain(const std::vector<AcDbObjectId>& ids) {
   std::vector<AcDbObjectId> l = live(ids);
-  if (l.empty()) return handOut(node(RTNONE));
+  if (l.empty()) return rb::handOut(node(RTNONE));
   resbuf* rb = node(RTPICKS);
   if (!newSet(plainMembers(l), rb->resval.rlname)) {
     rb->restype = RTNONE;
     std::memset(&rb->resval, 0, sizeof rb->resval);
   }
-  return handOut(rb);
+  return rb::handOut(rb);
 }
 
 }  // namespace
@@ -282,7 +282,7 @@ int ads_ssnamex(resbuf** rbpp, const ads_name sname, const long i) {
   logCall("ads_ssnamex");
   std::vector<Member>* s = setOf(sname);
   if (!s || !rbpp || i < 0 || size_t(i) >= s->size()) return RTERROR;
-  *rbpp = handOut(selectionRecord((*s)[size_t(i)]));
+  *rbpp = rb::handOut(selectionRecord((*s)[size_t(i)]));
   return RTNORM;
 }
 
