@@ -30,6 +30,9 @@ struct Dc {
   COLORREF bkColor;
 };
 
+// How many drawn texts the substitute keeps for tests to look at.
+constexpr size_t kDrawnTextsKept = 4096;
+
 struct GdiState {
   std::map<uintptr_t, LOGFONTA> fonts;
   uintptr_t nextObject = 0x30010;
@@ -423,7 +426,11 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rc, UINT format) {
     rc->bottom = rc->top + height;
     return int(height);
   }
-  gs().drawn.push_back(DrawnText{it->second.hwnd, s, *rc, format, it->second.textColor, it->second.bkMode, font});
+  // The latest texts only: a long run (describe-all of a large drawing)
+  // draws a tip an entity, and keeping them all grew without bound.
+  std::vector<DrawnText>& kept = gs().drawn;
+  if (kept.size() >= kDrawnTextsKept) kept.erase(kept.begin(), kept.begin() + kDrawnTextsKept / 2);
+  kept.push_back(DrawnText{it->second.hwnd, s, *rc, format, it->second.textColor, it->second.bkMode, font});
   // Each line at its place: from the top (a single line placed lower when
   // asked), across as aligned.
   LONG top = rc->top;

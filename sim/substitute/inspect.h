@@ -71,6 +71,7 @@ struct DrawnText {
   int bkMode;
   LOGFONTA font;
 };
+// The texts drawn lately, oldest first (the latest few thousand).
 HOSTAPI const std::vector<DrawnText>& drawnTexts();
 
 }  // namespace sim::win

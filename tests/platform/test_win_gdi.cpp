@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
+#include <string>
 
 #include "sim/platform/font_metrics.h"
 #include "sim/platform/gdi_control.h"
@@ -97,6 +98,11 @@ TEST_F(GdiTest, DrawTextRecordsWhatItDrawsAndAnswersTheTextHeight) {
   EXPECT_EQ(std::string(d.font.lfFaceName), "System");  // nothing selected: the stock font
   EXPECT_EQ(DrawTextA(nullptr, "x", -1, &r, 0), 0);
   EXPECT_EQ(DrawTextA(dc, nullptr, -1, &r, 0), 0);
+  // A long run keeps the latest texts, not every one (a tip an entity of a
+  // large drawing grew the record without bound).
+  for (int i = 0; i < 20000; ++i) DrawTextA(dc, std::to_string(i).c_str(), -1, &r, DT_SINGLELINE);
+  EXPECT_LE(sim::win::drawnTexts().size(), 4096u);
+  EXPECT_EQ(sim::win::drawnTexts().back().text, "19999");
   ReleaseDC(window, dc);
 }
 
